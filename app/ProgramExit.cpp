@@ -1,0 +1,8 @@
+#include "Program.h"
+
+namespace blanktext {
+
+// The program holds nothing that needs releasing at the end.
+void ProgramExit() {}
+
+}

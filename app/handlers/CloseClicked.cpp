@@ -1,0 +1,8 @@
+#include "Handlers.h"
+#include "Program.h"
+
+namespace blanktext {
+
+void CloseClicked() { TerminateProgram(0); }
+
+}

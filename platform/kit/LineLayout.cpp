@@ -1,0 +1,82 @@
+#include "LineLayout.h"
+
+#include <algorithm>
+
+namespace blanktext {
+
+LineLayout LineLayout::Build(std::u16string_view text, double width, const FontMetrics& metrics, bool wrap)
+{
+    LineLayout layout;
+    layout.m_starts.reserve(text.size() / 32 + 1);
+    double x = 0;
+    std::size_t line_start = 0;
+    std::size_t last_break_opportunity = 0; // just after the last space of the line, 0 for none
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i];
+        if (c == u'\n') {
+            line_start = i + 1;
+            layout.m_starts.push_back(line_start);
+            x = 0;
+            last_break_opportunity = 0;
+            continue;
+        }
+        if (c == u'\r')
+            continue;
+        const double advance = metrics.Advance(c);
+        if (wrap && x + advance > width && i > line_start) {
+            // Break after the line's last space when there is one, else before this character.
+            std::size_t start = last_break_opportunity > line_start ? last_break_opportunity : i;
+            layout.m_starts.push_back(start);
+            line_start = start;
+            last_break_opportunity = 0;
+            x = 0;
+            for (std::size_t k = start; k < i; ++k)
+                x += metrics.Advance(text[k]);
+        }
+        x += advance;
+        if (c == u' ')
+            last_break_opportunity = i + 1;
+    }
+    return layout;
+}
+
+std::size_t LineLayout::LineEnd(std::size_t line, std::u16string_view text) const
+{
+    std::size_t end = line + 1 < m_starts.size() ? m_starts[line + 1] : text.size();
+    if (end > m_starts[line] && end <= text.size() && end > 0 && text[end - 1] == u'\n') {
+        --end;
+        if (end > m_starts[line] && text[end - 1] == u'\r')
+            --end;
+    }
+    return end;
+}
+
+std::size_t LineLayout::LineOf(std::size_t position) const
+{
+    auto it = std::upper_bound(m_starts.begin(), m_starts.end(), position);
+    return static_cast<std::size_t>(it - m_starts.begin()) - 1;
+}
+
+double OffsetInLine(std::u16string_view text, std::size_t line_start, std::size_t position, const FontMetrics& metrics)
+{
+    double x = 0;
+    for (std::size_t i = line_start; i < position && i < text.size(); ++i)
+        if (text[i] != u'\r' && text[i] != u'\n')
+            x += metrics.Advance(text[i]);
+    return x;
+}
+
+std::size_t PositionAtOffset(std::u16string_view text, std::size_t line_start, std::size_t line_end, double x,
+                             const FontMetrics& metrics)
+{
+    double left = 0;
+    for (std::size_t i = line_start; i < line_end; ++i) {
+        const double advance = metrics.Advance(text[i]);
+        if (x < left + advance / 2)
+            return i;
+        left += advance;
+    }
+    return line_end;
+}
+
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "canvas/Font.h"
+
+#include <cstddef>
+#include <string_view>
+#include <vector>
+
+namespace blanktext {
+
+// The lines of a text as an edit box shows them: a new line after each "\n" (a "\r" right
+// before it belongs to the same break) and, with wrapping, wherever the next character
+// would pass the width. Built in one pass over the text from cached advances.
+class LineLayout {
+public:
+    static LineLayout Build(std::u16string_view text, double width, const FontMetrics& metrics, bool wrap);
+
+    std::size_t LineCount() const { return m_starts.size(); }
+    std::size_t LineStart(std::size_t line) const { return m_starts[line]; }
+    // The end of the line's visible characters: its line break is left out.
+    std::size_t LineEnd(std::size_t line, std::u16string_view text) const;
+    // The line that holds a caret position.
+    std::size_t LineOf(std::size_t position) const;
+
+private:
+    std::vector<std::size_t> m_starts{0};
+};
+
+// The horizontal offset of a position within its line, from cached advances.
+double OffsetInLine(std::u16string_view text, std::size_t line_start, std::size_t position,
+                    const FontMetrics& metrics);
+// The caret position in [line_start, line_end] nearest to a horizontal offset.
+std::size_t PositionAtOffset(std::u16string_view text, std::size_t line_start, std::size_t line_end, double x,
+                             const FontMetrics& metrics);
+
+}

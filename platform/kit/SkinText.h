@@ -1,0 +1,15 @@
+#pragma once
+
+#include "SkinFont.h"
+#include "canvas/Canvas.h"
+
+#include <string_view>
+
+namespace blanktext {
+
+// Draws a caption in a rectangle with a skin font: plain, with a glow or with a shadow, as
+// the font's render mode says. Nothing is drawn outside the rectangle.
+void DrawSkinText(Canvas& canvas, std::string_view utf8, const Rect& rect, const SkinFont& font, Argb colour,
+                  TextLayout layout);
+
+}

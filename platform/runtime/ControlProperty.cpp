@@ -1,0 +1,120 @@
+#include "kit/ComboboxEx.h"
+#include "kit/EditboxEx.h"
+#include "runtime/NewText.h"
+#include "runtime/RuntimeState.h"
+#include "text/Gbk.h"
+#include "text/Unicode.h"
+
+#include <cstring>
+
+namespace blanktext {
+
+namespace {
+
+enum CommonProperty { kLeft = 0, kTop = 1, kWidth = 2, kHeight = 3, kTag = 4, kVisible = 5, kDisabled = 6, kCursor = 7 };
+constexpr int kContent = 8;
+
+const LoadedWindow::Control* FindControl(WindowId window, ControlId control)
+{
+    RuntimeState& runtime = Runtime();
+    auto it = runtime.windows.find(window);
+    return it == runtime.windows.end() ? nullptr : it->second->Find(control);
+}
+
+}
+
+PropertyValue GetControlProperty(WindowId window, ControlId control, int property_index, int)
+{
+    const LoadedWindow::Control* found = FindControl(window, control);
+    if (!found)
+        return PropertyValue::Number(0);
+    Element& element = *found->element;
+    switch (property_index) {
+    case kLeft:
+        return PropertyValue::Number(element.Place().x);
+    case kTop:
+        return PropertyValue::Number(element.Place().y);
+    case kWidth:
+        return PropertyValue::Number(element.Place().width);
+    case kHeight:
+        return PropertyValue::Number(element.Place().height);
+    case kVisible:
+        return PropertyValue::Number(element.IsVisible() ? 1 : 0);
+    case kDisabled:
+        return PropertyValue::Number(element.IsEnabled() ? 0 : 1);
+    case kContent:
+        if (found->type == ElementType::EditboxEx) {
+            PropertyValue value{PropertyValue::Kind::Text, 0, nullptr};
+            value.text = NewText(Utf16ToGbk(static_cast<EditboxEx&>(element).Text()));
+            return value;
+        }
+        if (found->type == ElementType::ComboboxEx)
+            return PropertyValue::Number(static_cast<ComboboxEx&>(element).Selection());
+        break;
+    default:
+        break;
+    }
+    return PropertyValue::Number(0);
+}
+
+void SetControlProperty(WindowId window, ControlId control, int property_index, int, const PropertyValue& value, int)
+{
+    const LoadedWindow::Control* found = FindControl(window, control);
+    if (!found)
+        return;
+    Element& element = *found->element;
+    Rect place = element.Place();
+    switch (property_index) {
+    case kLeft:
+        place.x = value.number;
+        element.SetPlace(place);
+        return;
+    case kTop:
+        place.y = value.number;
+        element.SetPlace(place);
+        return;
+    case kWidth:
+        place.width = value.number;
+        element.SetPlace(place);
+        return;
+    case kHeight:
+        place.height = value.number;
+        element.SetPlace(place);
+        return;
+    case kVisible:
+        element.SetVisible(value.number != 0);
+        return;
+    case kDisabled:
+        element.SetEnabled(value.number == 0);
+        return;
+    case kContent:
+        if (found->type == ElementType::EditboxEx) {
+            const char* text = value.text ? value.text : "";
+            static_cast<EditboxEx&>(element).SetTextFromProgram(GbkToUtf16({text, std::strlen(text)}));
+        } else if (found->type == ElementType::ComboboxEx) {
+            static_cast<ComboboxEx&>(element).SelectFromProgram(value.number);
+        }
+        return;
+    default:
+        return;
+    }
+}
+
+int AppendListItem(WindowId window, ControlId control, const char* title, int icon, int value, int position)
+{
+    const LoadedWindow::Control* found = FindControl(window, control);
+    if (!found || found->type != ElementType::ComboboxEx)
+        return 0;
+    const char* text = title ? title : "";
+    return static_cast<ComboboxEx&>(*found->element).AddItem({GbkToUtf16({text, std::strlen(text)}), icon, value},
+                                                            position);
+}
+
+int PutClipboardText(const char* text)
+{
+    const char* bytes = text ? text : "";
+    const std::u16string unicode = GbkToUtf16({bytes, std::strlen(bytes)});
+    return Runtime().host->SetClipboardText(Utf16ToUtf8(unicode)) ? 1 : 0;
+}
+
+}

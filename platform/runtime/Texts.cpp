@@ -1,0 +1,88 @@
+#include "runtime/Memory.h"
+#include "runtime/NewText.h"
+#include "runtime/RuntimeErrors.h"
+#include "runtime/Text.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <unordered_set>
+
+namespace blanktext {
+
+namespace {
+
+BlockAllocator g_allocator = std::malloc;
+
+// The blocks that the run time handed out: releasing anything else (constant data) does
+// nothing.
+std::unordered_set<const void*>& LiveBlocks()
+{
+    static std::unordered_set<const void*> blocks;
+    return blocks;
+}
+
+}
+
+void SetBlockAllocator(BlockAllocator allocator) { g_allocator = allocator ? allocator : std::malloc; }
+
+std::size_t LiveBlockCount() { return LiveBlocks().size(); }
+
+void* AllocBlock(std::size_t size)
+{
+    void* block = g_allocator(size == 0 ? 1 : size);
+    if (!block)
+        FailRuntime("分配 " + std::to_string(size) + " 字节内存失败!");
+    LiveBlocks().insert(block);
+    return block;
+}
+
+void ReleaseBlock(const void* block)
+{
+    if (!block || LiveBlocks().erase(block) == 0)
+        return;
+    std::free(const_cast<void*>(block));
+}
+
+std::size_t MeasureText(const char* text) { return text ? std::strlen(text) : 0; }
+
+char* BytesToText(ByteSet bytes)
+{
+    const auto* end = static_cast<const unsigned char*>(std::memchr(bytes.bytes, 0, bytes.size));
+    const std::size_t length = end ? static_cast<std::size_t>(end - bytes.bytes) : bytes.size;
+    if (length == 0)
+        return nullptr;
+    auto* text = static_cast<char*>(AllocBlock(length + 1));
+    std::memcpy(text, bytes.bytes, length);
+    text[length] = 0;
+    return text;
+}
+
+char* JoinTexts(std::initializer_list<const char*> parts)
+{
+    std::size_t total = 0;
+    for (const char* part : parts)
+        total += MeasureText(part);
+    auto* text = static_cast<char*>(AllocBlock(total + 1));
+    char* out = text;
+    for (const char* part : parts) {
+        const std::size_t length = MeasureText(part);
+        std::memcpy(out, part, length);
+        out += length;
+    }
+    *out = 0;
+    return text;
+}
+
+// A new run-time text of the bytes, absent when they are empty.
+char* NewText(std::string_view bytes)
+{
+    if (bytes.empty())
+        return nullptr;
+    auto* text = static_cast<char*>(AllocBlock(bytes.size() + 1));
+    std::memcpy(text, bytes.data(), bytes.size());
+    text[bytes.size()] = 0;
+    return text;
+}
+
+}
