@@ -8,7 +8,7 @@
 namespace blanktext {
 
 enum class Modifier : unsigned {
-    None = 0,
+    NoModifier = 0,
     Shift = 1,
     Ctrl = 2,
     Alt = 4,
@@ -17,16 +17,16 @@ constexpr Modifier operator|(Modifier a, Modifier b) { return Modifier(unsigned(
 constexpr bool HasModifier(Modifier set, Modifier m) { return (unsigned(set) & unsigned(m)) != 0; }
 
 enum class PointerAction { Move, Press, Release, Leave, Wheel };
-enum class PointerButton { None, Left, Middle, Right };
+enum class PointerButton { NoButton, Left, Middle, Right };
 
 // One pointer event in window coordinates. Presses and releases come one at a time and in
 // order; a host never reports a held button as state alone. Double clicks are worked out
 // by the kit from the press times.
 struct PointerEvent {
     PointerAction action = PointerAction::Move;
-    PointerButton button = PointerButton::None;
+    PointerButton button = PointerButton::NoButton;
     Point position;
-    Modifier modifiers = Modifier::None;
+    Modifier modifiers = Modifier::NoModifier;
     std::uint32_t time_ms = 0;
     int wheel_delta = 0; // positive: turned away from the user
 };
@@ -58,7 +58,7 @@ enum class Key {
 struct KeyEvent {
     Key key = Key::Other;
     bool down = true;
-    Modifier modifiers = Modifier::None;
+    Modifier modifiers = Modifier::NoModifier;
     // The character that the key produces, 0 for none. Input-method text comes as TextEvent.
     char32_t character = 0;
 };
@@ -70,6 +70,6 @@ struct TextEvent {
 
 enum class CursorShape { Arrow, IBeam, SizeWE, SizeNS, SizeNWSE, SizeNESW };
 
-enum class MessageIcon { None, Error, Information };
+enum class MessageIcon { NoIcon, Error, Information };
 
 }

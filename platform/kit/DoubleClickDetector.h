@@ -19,7 +19,7 @@ public:
 
 private:
     bool m_armed = false;
-    PointerButton m_button = PointerButton::None;
+    PointerButton m_button = PointerButton::NoButton;
     Point m_position;
     std::uint32_t m_time_ms = 0;
 };

@@ -211,13 +211,13 @@ bool ElementWindow::HandleWindowKey(const KeyEvent& event)
 {
     if (!event.down)
         return false;
-    if (event.key == Key::Escape && event.modifiers == Modifier::None && m_behaviour.esc_closes) {
+    if (event.key == Key::Escape && event.modifiers == Modifier::NoModifier && m_behaviour.esc_closes) {
         HandleCloseRequest();
         return true;
     }
     // No element of a skinned window takes part in tab order, so Tab moves nothing; it is
     // still the window's key and reaches no element.
-    if (event.key == Key::Tab && (event.modifiers == Modifier::None || event.modifiers == Modifier::Shift))
+    if (event.key == Key::Tab && (event.modifiers == Modifier::NoModifier || event.modifiers == Modifier::Shift))
         return true;
     return false;
 }

@@ -10,7 +10,7 @@ void StartKit(Host& host)
         FontSpec spec = font.Spec();
         auto face = ResolveFace(spec.face);
         if (!face) {
-            host.ShowMessageBox("字体族创建失败", "信息", MessageIcon::None);
+            host.ShowMessageBox("字体族创建失败", "信息", MessageIcon::NoIcon);
             return;
         }
         spec.face = *face;

@@ -1,9 +1,9 @@
 #include "kit/ComboboxEx.h"
 #include "kit/EditboxEx.h"
+#include "runtime/ControlLookup.h"
 #include "runtime/NewText.h"
 #include "runtime/RuntimeState.h"
 #include "text/Gbk.h"
-#include "text/Unicode.h"
 
 #include <cstring>
 
@@ -14,13 +14,13 @@ namespace {
 enum CommonProperty { kLeft = 0, kTop = 1, kWidth = 2, kHeight = 3, kTag = 4, kVisible = 5, kDisabled = 6, kCursor = 7 };
 constexpr int kContent = 8;
 
+}
+
 const LoadedWindow::Control* FindControl(WindowId window, ControlId control)
 {
     RuntimeState& runtime = Runtime();
     auto it = runtime.windows.find(window);
     return it == runtime.windows.end() ? nullptr : it->second->Find(control);
-}
-
 }
 
 PropertyValue GetControlProperty(WindowId window, ControlId control, int property_index, int)
@@ -98,23 +98,6 @@ void SetControlProperty(WindowId window, ControlId control, int property_index, 
     default:
         return;
     }
-}
-
-int AppendListItem(WindowId window, ControlId control, const char* title, int icon, int value, int position)
-{
-    const LoadedWindow::Control* found = FindControl(window, control);
-    if (!found || found->type != ElementType::ComboboxEx)
-        return 0;
-    const char* text = title ? title : "";
-    return static_cast<ComboboxEx&>(*found->element).AddItem({GbkToUtf16({text, std::strlen(text)}), icon, value},
-                                                            position);
-}
-
-int PutClipboardText(const char* text)
-{
-    const char* bytes = text ? text : "";
-    const std::u16string unicode = GbkToUtf16({bytes, std::strlen(bytes)});
-    return Runtime().host->SetClipboardText(Utf16ToUtf8(unicode)) ? 1 : 0;
 }
 
 }

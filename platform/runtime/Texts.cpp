@@ -48,6 +48,8 @@ std::size_t MeasureText(const char* text) { return text ? std::strlen(text) : 0;
 
 char* BytesToText(ByteSet bytes)
 {
+    if (bytes.size == 0)
+        return nullptr;
     const auto* end = static_cast<const unsigned char*>(std::memchr(bytes.bytes, 0, bytes.size));
     const std::size_t length = end ? static_cast<std::size_t>(end - bytes.bytes) : bytes.size;
     if (length == 0)
@@ -67,6 +69,8 @@ char* JoinTexts(std::initializer_list<const char*> parts)
     char* out = text;
     for (const char* part : parts) {
         const std::size_t length = MeasureText(part);
+        if (length == 0)
+            continue;
         std::memcpy(out, part, length);
         out += length;
     }

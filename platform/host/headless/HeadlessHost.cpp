@@ -183,7 +183,7 @@ void HeadlessHost::SendPointer(HeadlessWindow& window, PointerAction action, Poi
 
 void HeadlessHost::MovePointer(Point position, HeadlessWindow* window)
 {
-    SendPointer(Target(window), PointerAction::Move, PointerButton::None, position);
+    SendPointer(Target(window), PointerAction::Move, PointerButton::NoButton, position);
 }
 
 void HeadlessHost::Press(Point position, PointerButton button, HeadlessWindow* window)
@@ -216,7 +216,7 @@ void HeadlessHost::DoubleClick(Point position, HeadlessWindow* window)
 
 void HeadlessHost::Wheel(Point position, int delta, HeadlessWindow* window)
 {
-    SendPointer(Target(window), PointerAction::Wheel, PointerButton::None, position, delta);
+    SendPointer(Target(window), PointerAction::Wheel, PointerButton::NoButton, position, delta);
 }
 
 void HeadlessHost::PressKey(Key key, Modifier modifiers, char32_t character)
@@ -232,7 +232,7 @@ void HeadlessHost::PressKey(Key key, Modifier modifiers, char32_t character)
 void HeadlessHost::TypeText(std::string_view ascii)
 {
     for (char c : ascii)
-        PressKey(Key::Other, Modifier::None, static_cast<char32_t>(c));
+        PressKey(Key::Other, Modifier::NoModifier, static_cast<char32_t>(c));
 }
 
 void HeadlessHost::CommitText(std::u16string text)

@@ -113,7 +113,7 @@ public:
     void Click(Point position, HeadlessWindow* window = nullptr);
     void DoubleClick(Point position, HeadlessWindow* window = nullptr);
     void Wheel(Point position, int delta, HeadlessWindow* window = nullptr);
-    void PressKey(Key key, Modifier modifiers = Modifier::None, char32_t character = 0);
+    void PressKey(Key key, Modifier modifiers = Modifier::NoModifier, char32_t character = 0);
     void TypeText(std::string_view ascii);
     void CommitText(std::u16string text);
     void SetActive(HeadlessWindow& window, bool active);
@@ -131,6 +131,7 @@ public:
     const std::optional<std::string>& Clipboard() const { return m_clipboard; }
     const std::vector<RecordedMessageBox>& MessageBoxes() const { return m_message_boxes; }
     void SetDoubleClickTime(std::uint32_t milliseconds) { m_double_click_time = milliseconds; }
+    void SetScreenSize(Size screen) { m_screen = screen; }
 
 private:
     friend class HeadlessWindow;

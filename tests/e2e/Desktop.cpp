@@ -1,0 +1,351 @@
+#include "Desktop.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <array>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <fstream>
+#include <stdexcept>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace blanktext::e2e {
+
+namespace {
+
+using namespace std::chrono_literals;
+
+pid_t Spawn(const std::vector<std::string>& arguments, const std::string& display, int keep_fd = -1)
+{
+    const pid_t pid = fork();
+    if (pid != 0)
+        return pid;
+    if (!display.empty())
+        setenv("DISPLAY", display.c_str(), 1);
+    const int null_fd = open("/dev/null", O_RDWR);
+    dup2(null_fd, STDIN_FILENO);
+    if (keep_fd != STDOUT_FILENO)
+        dup2(null_fd, STDOUT_FILENO);
+    std::vector<char*> argv;
+    for (const std::string& argument : arguments)
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    execvp(argv[0], argv.data());
+    _exit(127);
+}
+
+class Connection {
+public:
+    explicit Connection(const std::string& display) : m_display(XOpenDisplay(display.c_str()))
+    {
+        if (!m_display)
+            throw std::runtime_error("cannot open " + display);
+    }
+    ~Connection() { XCloseDisplay(m_display); }
+    operator ::Display*() const { return m_display; }
+
+private:
+    ::Display* m_display;
+};
+
+// --- A minimal PNG writer: uncompressed deflate blocks are enough for test screenshots.
+
+std::uint32_t Crc32(const std::uint8_t* data, std::size_t size, std::uint32_t crc = 0)
+{
+    crc = ~crc;
+    for (std::size_t i = 0; i < size; ++i) {
+        crc ^= data[i];
+        for (int k = 0; k < 8; ++k)
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+void PutBigEndian(std::vector<std::uint8_t>& out, std::uint32_t value)
+{
+    for (int shift = 24; shift >= 0; shift -= 8)
+        out.push_back(static_cast<std::uint8_t>(value >> shift));
+}
+
+void PutChunk(std::vector<std::uint8_t>& out, const char* type, const std::vector<std::uint8_t>& data)
+{
+    PutBigEndian(out, static_cast<std::uint32_t>(data.size()));
+    std::vector<std::uint8_t> body(type, type + 4);
+    body.insert(body.end(), data.begin(), data.end());
+    out.insert(out.end(), body.begin(), body.end());
+    PutBigEndian(out, Crc32(body.data(), body.size()));
+}
+
+std::vector<std::uint8_t> EncodePng(int width, int height, const std::vector<std::uint8_t>& rgb)
+{
+    std::vector<std::uint8_t> raw;
+    for (int y = 0; y < height; ++y) {
+        raw.push_back(0);
+        raw.insert(raw.end(), rgb.begin() + static_cast<long>(y) * width * 3, rgb.begin() + static_cast<long>(y + 1) * width * 3);
+    }
+    std::vector<std::uint8_t> zlib{0x78, 0x01};
+    std::uint32_t a = 1, b = 0;
+    for (std::uint8_t byte : raw) {
+        a = (a + byte) % 65521;
+        b = (b + a) % 65521;
+    }
+    for (std::size_t offset = 0; offset < raw.size() || offset == 0; offset += 65535) {
+        const std::size_t length = std::min<std::size_t>(65535, raw.size() - offset);
+        zlib.push_back(offset + length >= raw.size() ? 1 : 0);
+        zlib.push_back(static_cast<std::uint8_t>(length));
+        zlib.push_back(static_cast<std::uint8_t>(length >> 8));
+        zlib.push_back(static_cast<std::uint8_t>(~length));
+        zlib.push_back(static_cast<std::uint8_t>(~length >> 8));
+        zlib.insert(zlib.end(), raw.begin() + static_cast<long>(offset), raw.begin() + static_cast<long>(offset + length));
+        if (raw.empty())
+            break;
+    }
+    PutBigEndian(zlib, (b << 16) | a);
+    std::vector<std::uint8_t> png{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    std::vector<std::uint8_t> header;
+    PutBigEndian(header, static_cast<std::uint32_t>(width));
+    PutBigEndian(header, static_cast<std::uint32_t>(height));
+    header.insert(header.end(), {8, 2, 0, 0, 0});
+    PutChunk(png, "IHDR", header);
+    PutChunk(png, "IDAT", zlib);
+    PutChunk(png, "IEND", {});
+    return png;
+}
+
+}
+
+// --- Desktop
+
+Desktop::Desktop(int width, int height)
+{
+    int pipe_fds[2];
+    if (pipe(pipe_fds) != 0)
+        throw std::runtime_error("pipe failed");
+    const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
+    m_server = fork();
+    if (m_server == 0) {
+        close(pipe_fds[0]);
+        const int null_fd = open("/dev/null", O_RDWR);
+        dup2(null_fd, STDIN_FILENO);
+        dup2(null_fd, STDOUT_FILENO);
+        dup2(null_fd, STDERR_FILENO);
+        const std::string fd = std::to_string(pipe_fds[1]);
+        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp",
+               "-noreset", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(pipe_fds[1]);
+    char number[16] = {};
+    const ssize_t got = read(pipe_fds[0], number, sizeof number - 1);
+    close(pipe_fds[0]);
+    if (got <= 0)
+        throw std::runtime_error("Xvfb did not start (is it installed?)");
+    m_display = ":" + std::string(number, std::strcspn(number, "\n"));
+}
+
+Desktop::~Desktop()
+{
+    if (m_server > 0) {
+        kill(m_server, SIGTERM);
+        waitpid(m_server, nullptr, 0);
+    }
+}
+
+std::string Desktop::Run(const std::string& command) const
+{
+    const std::string full = "DISPLAY=" + m_display + " " + command;
+    FILE* pipe = popen(full.c_str(), "r");
+    if (!pipe)
+        return {};
+    std::string output;
+    std::array<char, 4096> buffer;
+    std::size_t got;
+    while ((got = fread(buffer.data(), 1, buffer.size(), pipe)) > 0)
+        output.append(buffer.data(), got);
+    pclose(pipe);
+    return output;
+}
+
+int Desktop::Status(const std::string& command) const
+{
+    const int status = std::system(("DISPLAY=" + m_display + " " + command).c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::optional<std::string> Desktop::ClipboardText() const
+{
+    const std::string targets = Run("timeout 5 xclip -o -selection clipboard -t TARGETS 2>/dev/null");
+    if (targets.find("UTF8_STRING") == std::string::npos)
+        return std::nullopt;
+    return Run("timeout 5 xclip -o -selection clipboard -t UTF8_STRING 2>/dev/null");
+}
+
+void Desktop::SetClipboardText(const std::string& utf8) const
+{
+    const std::string path = "/tmp/blanktext-e2e-clip-" + std::to_string(getpid());
+    std::ofstream(path, std::ios::binary) << utf8;
+    Status("xclip -selection clipboard -t UTF8_STRING -i " + path + " >/dev/null 2>&1");
+    std::remove(path.c_str());
+}
+
+std::uint32_t Desktop::Pixel(int x, int y) const
+{
+    Connection display(m_display);
+    XImage* image = XGetImage(display, DefaultRootWindow(static_cast<::Display*>(display)), x, y, 1, 1, AllPlanes, ZPixmap);
+    if (!image)
+        return 0;
+    const std::uint32_t pixel = static_cast<std::uint32_t>(XGetPixel(image, 0, 0)) & 0xFFFFFF;
+    XDestroyImage(image);
+    return pixel;
+}
+
+void Desktop::SaveScreenshot(const std::string& path, int x, int y, int width, int height) const
+{
+    Connection display(m_display);
+    XImage* image = XGetImage(display, DefaultRootWindow(static_cast<::Display*>(display)), x, y,
+                              static_cast<unsigned>(width), static_cast<unsigned>(height), AllPlanes, ZPixmap);
+    if (!image)
+        return;
+    std::vector<std::uint8_t> rgb;
+    rgb.reserve(static_cast<std::size_t>(width) * height * 3);
+    for (int row = 0; row < height; ++row)
+        for (int column = 0; column < width; ++column) {
+            const unsigned long pixel = XGetPixel(image, column, row);
+            rgb.insert(rgb.end(), {static_cast<std::uint8_t>(pixel >> 16), static_cast<std::uint8_t>(pixel >> 8),
+                                   static_cast<std::uint8_t>(pixel)});
+        }
+    XDestroyImage(image);
+    const std::vector<std::uint8_t> png = EncodePng(width, height, rgb);
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(png.data()), static_cast<long>(png.size()));
+}
+
+// --- Program
+
+Program::Program(const Desktop& desktop) : m_desktop(desktop)
+{
+    m_pid = Spawn({BLANKTEXT_BINARY}, desktop.Display());
+    WaitForWindow();
+}
+
+Program::~Program()
+{
+    if (m_pid > 0 && !m_exit_code) {
+        kill(m_pid, SIGKILL);
+        waitpid(m_pid, nullptr, 0);
+    }
+}
+
+void Program::WaitForWindow()
+{
+    Connection display(m_desktop.Display());
+    const Atom pid_atom = XInternAtom(display, "_NET_WM_PID", False);
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    while (std::chrono::steady_clock::now() < deadline) {
+        Window root, parent, *children = nullptr;
+        unsigned count = 0;
+        if (XQueryTree(display, DefaultRootWindow(static_cast<::Display*>(display)), &root, &parent, &children, &count)) {
+            for (unsigned i = 0; i < count && !m_window_id; ++i) {
+                XWindowAttributes attributes;
+                if (!XGetWindowAttributes(display, children[i], &attributes) || attributes.map_state != IsViewable ||
+                    attributes.override_redirect)
+                    continue;
+                Atom type;
+                int format;
+                unsigned long items, after;
+                unsigned char* data = nullptr;
+                if (XGetWindowProperty(display, children[i], pid_atom, 0, 1, False, XA_CARDINAL, &type, &format, &items,
+                                       &after, &data) == Success && data && items == 1 &&
+                    static_cast<pid_t>(*reinterpret_cast<unsigned long*>(data)) == m_pid) {
+                    int x = 0, y = 0;
+                    Window child;
+                    XTranslateCoordinates(display, children[i], root, 0, 0, &x, &y, &child);
+                    m_window_id = children[i];
+                    m_window = {x, y, attributes.width, attributes.height};
+                }
+                if (data)
+                    XFree(data);
+            }
+            if (children)
+                XFree(children);
+        }
+        if (m_window_id) {
+            // Let the first frame reach the screen.
+            std::this_thread::sleep_for(200ms);
+            return;
+        }
+        std::this_thread::sleep_for(20ms);
+    }
+    throw std::runtime_error("the program's window did not appear");
+}
+
+void Program::MoveTo(int x, int y) const
+{
+    m_desktop.Status("xdotool mousemove --sync " + std::to_string(m_window.x + x) + " " + std::to_string(m_window.y + y));
+}
+
+void Program::Click(int x, int y) const
+{
+    MoveTo(x, y);
+    m_desktop.Status("xdotool click 1");
+    std::this_thread::sleep_for(150ms);
+}
+
+void Program::DoubleClick(int x, int y) const
+{
+    MoveTo(x, y);
+    m_desktop.Status("xdotool click --repeat 2 --delay 80 1");
+    std::this_thread::sleep_for(150ms);
+}
+
+void Program::Press(int x, int y) const
+{
+    MoveTo(x, y);
+    m_desktop.Status("xdotool mousedown 1");
+}
+
+void Program::Release() const
+{
+    m_desktop.Status("xdotool mouseup 1");
+    std::this_thread::sleep_for(150ms);
+}
+
+void Program::Type(const std::string& text) const
+{
+    m_desktop.Status("xdotool type --delay 30 '" + text + "'");
+    std::this_thread::sleep_for(100ms);
+}
+
+void Program::Key(const std::string& keys) const
+{
+    m_desktop.Status("xdotool key " + keys);
+    std::this_thread::sleep_for(150ms);
+}
+
+bool Program::IsRunning()
+{
+    if (m_exit_code)
+        return false;
+    int status = 0;
+    if (waitpid(m_pid, &status, WNOHANG) == m_pid) {
+        m_exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        return false;
+    }
+    return true;
+}
+
+std::optional<int> Program::WaitForExit(std::chrono::milliseconds limit)
+{
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (IsRunning() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(10ms);
+    return m_exit_code;
+}
+
+}

@@ -1,0 +1,85 @@
+#pragma once
+
+// A virtual desktop for end-to-end tests: an Xvfb server of a given size, the real program
+// started on it, and the ways a person acts on it (pointer, keys, clipboard, screen).
+
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <sys/types.h>
+
+namespace blanktext::e2e {
+
+struct WindowGeometry {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+};
+
+class Desktop {
+public:
+    Desktop(int width, int height);
+    ~Desktop();
+    Desktop(const Desktop&) = delete;
+    Desktop& operator=(const Desktop&) = delete;
+
+    const std::string& Display() const { return m_display; }
+
+    // Runs a command with DISPLAY set to this desktop; gives its standard output.
+    std::string Run(const std::string& command) const;
+    // Runs a command and gives its exit status.
+    int Status(const std::string& command) const;
+
+    // The clipboard's text as UTF-8 (read with xclip), nothing when no one offers text.
+    std::optional<std::string> ClipboardText() const;
+    void SetClipboardText(const std::string& utf8) const;
+
+    // The colour of a screen pixel as 0xRRGGBB.
+    std::uint32_t Pixel(int x, int y) const;
+    // Saves the screen (or a part of it) as a PNG file.
+    void SaveScreenshot(const std::string& path, int x, int y, int width, int height) const;
+
+private:
+    pid_t m_server = -1;
+    std::string m_display;
+};
+
+// The real program, started on a desktop.
+class Program {
+public:
+    explicit Program(const Desktop& desktop);
+    ~Program();
+    Program(const Program&) = delete;
+    Program& operator=(const Program&) = delete;
+
+    // The program's main window once it is shown (waits for it).
+    const WindowGeometry& Window() const { return m_window; }
+    unsigned long WindowId() const { return m_window_id; }
+    pid_t Pid() const { return m_pid; }
+
+    // --- As a person acts, in the window's own coordinates
+    void Click(int x, int y) const;
+    void DoubleClick(int x, int y) const;
+    void Press(int x, int y) const;
+    void MoveTo(int x, int y) const;
+    void Release() const;
+    void Type(const std::string& text) const;
+    void Key(const std::string& keys) const;
+
+    // Waits for the process to end; its exit code, or nothing when it did not end in time.
+    std::optional<int> WaitForExit(std::chrono::milliseconds limit = std::chrono::seconds(10));
+    bool IsRunning();
+
+private:
+    void WaitForWindow();
+
+    const Desktop& m_desktop;
+    pid_t m_pid = -1;
+    std::optional<int> m_exit_code;
+    unsigned long m_window_id = 0;
+    WindowGeometry m_window;
+};
+
+}
