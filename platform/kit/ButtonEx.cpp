@@ -4,7 +4,17 @@
 
 namespace blanktext {
 
-ButtonEx::ButtonEx(const Rect& place, ButtonSettings settings) : Element(place), m_settings(std::move(settings)) {}
+ButtonEx::ButtonEx(const Rect& place, ButtonSettings settings)
+    : Element(place), m_settings(std::move(settings)), m_skin(m_settings.skin)
+{
+}
+
+int ButtonEx::CurrentSlot() const
+{
+    if (!IsEnabled())
+        return kDisabledSlot;
+    return static_cast<int>(m_state) + 1;
+}
 
 void ButtonEx::SetState(State state)
 {
@@ -32,17 +42,15 @@ void ButtonEx::OnRelease(const PointerEvent&, Element* pressed)
 void ButtonEx::Paint(Canvas& canvas) const
 {
     const Rect whole{0, 0, Place().width, Place().height};
-    Argb fill = Argb::FromRgb(0xEBF1F4, 179);
-    if (!IsEnabled())
-        fill = Argb::FromRgb(0xC1C3C5, 179);
-    else if (m_state == State::Hover)
-        fill = Argb::FromRgb(0xDBDCDD, 179);
-    else if (m_state == State::Pressed)
-        fill = Argb::FromRgb(0xC6C7C8, 179);
-    canvas.FillRect(whole, fill);
-    canvas.StrokeRect(whole, Argb::FromRgb(0xAAB2BD, 179));
-    DrawSkinText(canvas, m_settings.caption, whole.Inset(5, 5, 5, 5), m_settings.font, m_settings.text_colour,
-                 {HorizontalAlign::Centre, VerticalAlign::Middle, true});
+    const int slot = CurrentSlot();
+    Rect caption = whole;
+    if (const Bitmap* image = m_skin.Scaled(slot, {whole.width, whole.height})) {
+        canvas.DrawBitmap(*image, whole, whole, Filter::Nearest);
+        const Insets& inset = m_skin.Set().Slot(slot)->content;
+        caption = whole.Inset(inset.left, inset.top, inset.right, inset.bottom);
+    }
+    DrawSkinText(canvas, m_settings.caption, caption, m_settings.font, m_settings.text_colour,
+                 {HorizontalAlign::Centre, VerticalAlign::Middle, !m_skin.Set().single_line});
 }
 
 }

@@ -9,23 +9,21 @@ namespace blanktext {
 
 namespace {
 
-constexpr int kArrowWidth = 11;
-constexpr int kArrowHeight = 7;
-constexpr int kArrowButtonWidth = 20;
-
 EditboxSettings TextPartSettings()
 {
     EditboxSettings settings;
     settings.multi_line = false;
     settings.word_wrap = false;
     settings.font = SkinFont::Standard1();
+    // The arrow is drawn over the text part's right end; the text never runs under it.
+    settings.extra_right_inset = ComboboxEx::kArrowWidth;
     return settings;
 }
 
 }
 
 ComboboxEx::ComboboxEx(const Rect& place)
-    : Element(place), m_text_part({0, 0, place.width - kArrowButtonWidth, place.height}, TextPartSettings())
+    : Element(place), m_text_part({0, 0, place.width, place.height}, TextPartSettings())
 {
     m_text_part.AttachToParent(*this);
     m_text_part.SetEventSink([this](int) { return Raise(kChangedEvent); });
@@ -33,7 +31,12 @@ ComboboxEx::ComboboxEx(const Rect& place)
 
 ComboboxEx::~ComboboxEx() = default;
 
-Rect ComboboxEx::ArrowRect() const { return {Place().width - kArrowButtonWidth, 0, kArrowButtonWidth, Place().height}; }
+void ComboboxEx::OnPlaceChanged() { m_text_part.SetPlace({0, 0, Place().width, Place().height}); }
+
+Rect ComboboxEx::ArrowRect() const
+{
+    return {Place().width - EditboxEx::kTextInset - kArrowWidth, 0, kArrowWidth, Place().height};
+}
 
 int ComboboxEx::AddItem(ListItem item, int position)
 {
@@ -75,6 +78,7 @@ void ComboboxEx::OpenList()
     if (m_popup || !Window() || !Raise(kBeforeOpenEvent))
         return;
     m_closed_popup.reset();
+    m_text_part.HoldFocusLook(true);
     WindowSpec spec;
     spec.place = PopupPlace();
     spec.popup = true;
@@ -85,10 +89,24 @@ void ComboboxEx::OpenList()
         titles.push_back(item.title);
     auto list = std::make_unique<PopupList>(Rect{0, 0, spec.place.width, spec.place.height}, std::move(titles),
                                             m_selection, kItemHeight);
-    list->on_pick = [this](int number) { Pick(number); };
+    list->on_pick = [this](int number) {
+        Pick(number);
+        ShowChanges();
+    };
     m_popup->Add(std::move(list));
-    m_popup->on_outside_press = [this] { CloseList(); };
-    m_popup->on_deactivated = [this] { CloseList(); };
+    m_popup->on_outside_press = [this] {
+        CloseList();
+        ShowChanges();
+    };
+    m_popup->on_deactivated = [this] {
+        CloseList();
+        ShowChanges();
+    };
+    // Esc in the list closes the list alone.
+    m_popup->on_close_request = [this] {
+        CloseList();
+        ShowChanges();
+    };
     m_popup->Show();
     Invalidate();
 }
@@ -99,8 +117,17 @@ void ComboboxEx::CloseList()
         return;
     m_popup->Hide();
     m_closed_popup = std::move(m_popup);
+    m_text_part.HoldFocusLook(false);
+    // The release of the press that opened the list went to the list.
+    m_arrow_look = ArrowLook::Normal;
     Invalidate();
     Raise(kListClosedEvent);
+}
+
+void ComboboxEx::ShowChanges()
+{
+    if (Window())
+        Window()->FlushFrame();
 }
 
 void ComboboxEx::Pick(int number)
@@ -155,6 +182,8 @@ void ComboboxEx::OnRelease(const PointerEvent& event, Element* pressed)
     SetArrowLook(ArrowRect().Contains(event.position) ? ArrowLook::Hover : ArrowLook::Normal);
 }
 
+void ComboboxEx::OnRightRelease(const PointerEvent& event) { m_text_part.OnRightRelease(event); }
+
 void ComboboxEx::OnKey(const KeyEvent& event) { m_text_part.OnKey(event); }
 
 void ComboboxEx::OnText(const TextEvent& event) { m_text_part.OnText(event); }
@@ -172,13 +201,19 @@ void ComboboxEx::Paint(Canvas& canvas) const
 {
     const Bitmap& text_part = const_cast<EditboxEx&>(m_text_part).Render();
     canvas.DrawBitmap(text_part, {0, 0, text_part.Width(), text_part.Height()}, m_text_part.Place(), Filter::Nearest);
-    const Rect arrow = ArrowRect();
-    if (m_arrow_look != ArrowLook::Normal)
-        canvas.FillRect(arrow.Inset(1, 1, 1, 1), Argb::FromRgb(m_arrow_look == ArrowLook::Pressed ? 0xDCDCDC : 0xFFFFFF, 180));
-    const double left = arrow.x + (arrow.width - kArrowWidth) / 2.0;
-    const double top = (arrow.height - kArrowHeight) / 2.0;
+    // One arrow image in three looks: black at rest, blue under the pointer, and a darker
+    // blue one pixel lower while pressed.
+    Argb colour = Argb::FromRgb(0x000000);
+    double top = (Place().height - kArrowHeight) / 2.0;
+    if (m_arrow_look == ArrowLook::Hover) {
+        colour = Argb::FromRgb(0x4791FF);
+    } else if (m_arrow_look == ArrowLook::Pressed) {
+        colour = Argb::FromRgb(0x1F5FBF);
+        top += 1;
+    }
+    const double left = ArrowRect().x;
     const PointF triangle[] = {{left, top}, {left + kArrowWidth, top}, {left + kArrowWidth / 2.0, top + kArrowHeight}};
-    canvas.FillPolygon(triangle, Argb::FromRgb(0x000000));
+    canvas.FillPolygon(triangle, colour);
 }
 
 }

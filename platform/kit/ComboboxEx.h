@@ -23,10 +23,16 @@ struct ListItem {
 // opens a popup list of items. The selection (0 for none, else the item's number from 1)
 // changes only by a pick in the popup list or by the program.
 //
-//   state          input                             next
-//   closed         left press on the arrow           open (unless before-opening is vetoed)
-//   open           left click on an item             closed, that item picked
-//   open           press outside, deactivation       closed, nothing picked
+//   state    input                                   next
+//   closed   left press on the arrow                 open (unless before-opening is vetoed)
+//   closed   left press on the text part             closed, the caret placed
+//   open     left press on the arrow                 open (no second list)
+//   open     left click on an item                   closed, that item picked
+//   open     press outside, deactivation             closed, nothing picked
+//
+// The events of one pick come in this order: list closed, before pick (a veto keeps the
+// text part as it is), changed. The arrow looks normal, hover (pointer over its strip) or
+// pressed (left button down on it).
 class ComboboxEx : public Element {
 public:
     static constexpr int kChangedEvent = 0;
@@ -35,6 +41,9 @@ public:
     static constexpr int kListClosedEvent = 3;
     static constexpr int kItemHeight = 25;
     static constexpr int kMaximumListHeight = 150;
+    static constexpr int kArrowWidth = 11;
+    static constexpr int kArrowHeight = 7;
+    enum class ArrowLook { Normal, Hover, Pressed };
 
     explicit ComboboxEx(const Rect& place);
     ~ComboboxEx() override;
@@ -46,6 +55,8 @@ public:
     // The program's write of the selection: ignored when unchanged or out of range.
     void SelectFromProgram(int selection);
     const std::u16string& ShownText() const { return m_text_part.Text(); }
+    const EditboxEx& TextPart() const { return m_text_part; }
+    ArrowLook GetArrowLook() const { return m_arrow_look; }
 
     bool IsOpen() const { return m_popup != nullptr; }
     void OpenList();
@@ -62,6 +73,7 @@ public:
     void OnPointerMove(const PointerEvent& event) override;
     void OnPress(const PointerEvent& event) override;
     void OnRelease(const PointerEvent& event, Element* pressed) override;
+    void OnRightRelease(const PointerEvent& event) override;
     void OnKey(const KeyEvent& event) override;
     void OnText(const TextEvent& event) override;
     void OnFocusChanged(bool focused) override;
@@ -69,11 +81,14 @@ public:
 
 protected:
     void Paint(Canvas& canvas) const override;
+    void OnPlaceChanged() override;
 
 private:
-    enum class ArrowLook { Normal, Hover, Pressed };
     void SetArrowLook(ArrowLook look);
+    // Where the popup list opens, in screen coordinates.
     Rect PopupPlace() const;
+    // Shows what the popup's input changed without waiting for this window's own input.
+    void ShowChanges();
 
     std::vector<ListItem> m_items;
     int m_selection = 0;

@@ -1,6 +1,9 @@
 #include "EditboxEx.h"
 
 #include "ElementWindow.h"
+#include "OutOfMemory.h"
+#include "SkinText.h"
+#include "text/Gbk.h"
 #include "text/Unicode.h"
 
 #include <algorithm>
@@ -9,10 +12,6 @@
 namespace blanktext {
 
 namespace {
-
-constexpr int kTextInset = 3;
-constexpr int kScrollBarWidth = 10;
-constexpr int kBlinkIntervalMs = 400;
 
 struct Look {
     Argb fill;
@@ -27,12 +26,47 @@ Look LookFor(bool focused, bool hovered)
     return {fill, hovered ? Argb::FromRgb(0xAAAAAB) : Argb::FromRgb(0xB8B8B8)};
 }
 
+const Argb kSelectionColour = Argb::FromRgb(0x0088FF, 60);
+const Argb kCaretColour = Argb::FromRgb(0x000000);
+
 bool IsInsertableCharacter(char32_t c) { return c >= 30 && c <= 126; }
+
+// The characters of a line as the text layer draws them. A lone carriage return takes no
+// room in the layout, so it is left out here too.
+std::string VisibleUtf8(std::u16string_view text, std::size_t start, std::size_t end)
+{
+    std::u16string visible;
+    visible.reserve(end - start);
+    for (std::size_t i = start; i < end; ++i)
+        if (text[i] != u'\r')
+            visible.push_back(text[i]);
+    return Utf16ToUtf8(visible);
+}
+
+std::vector<MenuEntry> MenuEntries(const EditboxEx& box)
+{
+    return {
+        {EditboxEx::kCut, "剪切 (X)       ", box.IsCommandEnabled(EditboxEx::kCut)},
+        {EditboxEx::kCopy, "复制 (C)       ", box.IsCommandEnabled(EditboxEx::kCopy)},
+        {EditboxEx::kPaste, "粘贴 (V)       ", box.IsCommandEnabled(EditboxEx::kPaste)},
+        {EditboxEx::kUndo, "撤销 (Z)       ", box.IsCommandEnabled(EditboxEx::kUndo)},
+        {0, "", true},
+        {EditboxEx::kSelectAll, "全部选择       ", box.IsCommandEnabled(EditboxEx::kSelectAll)},
+    };
+}
 
 }
 
-EditboxEx::EditboxEx(const Rect& place, EditboxSettings settings) : Element(place), m_settings(std::move(settings))
+EditboxEx::EditboxEx(const Rect& place, EditboxSettings settings)
+    : Element(place), m_settings(std::move(settings)), m_font(InstalledFont(m_settings.font)),
+      m_metrics(MetricsFor(m_font))
 {
+    m_scroll_bar.on_scroll = [this](int position) {
+        m_first_line = static_cast<std::size_t>(position);
+        UpdateInputSpot();
+        Invalidate();
+    };
+    m_scroll_bar.on_look_changed = [this] { Invalidate(); };
     Relayout();
 }
 
@@ -42,34 +76,74 @@ EditboxEx::~EditboxEx()
         Window()->GetHost().StopTimer(*m_blink_timer);
 }
 
-FontSpec EditboxEx::InstalledFont() const
+Host* EditboxEx::GetHostOrNull() const { return Window() ? &Window()->GetHost() : nullptr; }
+
+FontSpec EditboxEx::InstalledFont(const SkinFont& font)
 {
-    FontSpec spec = m_settings.font.Spec();
+    FontSpec spec = font.Spec();
     if (auto face = ResolveFace(spec.face))
         spec.face = *face;
     return spec;
 }
 
-const FontMetrics& EditboxEx::Metrics() const { return MetricsFor(InstalledFont()); }
+int EditboxEx::LineHeight() const { return m_metrics.LineHeight(); }
 
-Rect EditboxEx::TextArea() const
+Point EditboxEx::WindowOffset() const
 {
-    Rect area = Rect{0, 0, Place().width, Place().height}.Inset(kTextInset, kTextInset, kTextInset, kTextInset);
-    if (m_scroll_bar_shown)
-        area.width -= kScrollBarWidth;
+    const Element& root = Root();
+    if (&root == this)
+        return {Place().x, Place().y};
+    return {root.Place().x + Place().x, root.Place().y + Place().y};
+}
+
+// --- Layout
+
+Rect EditboxEx::TextAreaFor(bool with_scroll_bar) const
+{
+    Rect area = Rect{0, 0, Place().width, Place().height}.Inset(kTextInset, kTextInset,
+                                                                  kTextInset + m_settings.extra_right_inset, kTextInset);
+    if (with_scroll_bar)
+        area.width -= ScrollBar::kWidth;
     return area;
+}
+
+Rect EditboxEx::TextArea() const { return TextAreaFor(m_scroll_bar_shown); }
+
+int EditboxEx::VisibleLineCount() const { return std::max(1, TextArea().height / LineHeight()); }
+
+int EditboxEx::LineTop(std::size_t line) const
+{
+    const Rect area = TextArea();
+    const int line_height = LineHeight();
+    if (!m_settings.multi_line)
+        return area.y + (area.height - line_height) / 2;
+    return area.y + (static_cast<int>(line) - static_cast<int>(m_first_line)) * line_height;
 }
 
 void EditboxEx::Relayout()
 {
-    const FontMetrics& metrics = Metrics();
+    const FontMetrics& metrics = m_metrics;
     const std::u16string& text = m_document.Text();
-    m_scroll_bar_shown = false;
-    m_layout = LineLayout::Build(text, TextArea().width, metrics, m_settings.word_wrap);
-    if (m_settings.multi_line && static_cast<long>(m_layout.LineCount()) * metrics.LineHeight() > TextArea().height) {
-        m_scroll_bar_shown = true;
-        m_layout = LineLayout::Build(text, TextArea().width, metrics, m_settings.word_wrap);
+    const long line_height = LineHeight();
+    if (!m_settings.multi_line) {
+        m_scroll_bar_shown = false;
+        m_layout = LineLayout::Build(text, 0, metrics, false);
+    } else {
+        const bool wrap = m_settings.word_wrap;
+        const Rect full = TextAreaFor(false);
+        // Every line break starts a line at any width. When those lines alone are taller
+        // than the area the bar shows for sure, and one layout at the narrower width does.
+        const long break_lines = std::count(text.begin(), text.end(), u'\n') + 1;
+        m_scroll_bar_shown = break_lines * line_height > full.height;
+        if (!m_scroll_bar_shown) {
+            m_layout = LineLayout::Build(text, full.width, metrics, wrap);
+            m_scroll_bar_shown = static_cast<long>(m_layout.LineCount()) * line_height > full.height;
+        }
+        if (m_scroll_bar_shown)
+            m_layout = LineLayout::Build(text, TextAreaFor(true).width, metrics, wrap);
     }
+    m_scroll_bar.SetLane({Place().width - 1 - ScrollBar::kWidth, 1, ScrollBar::kWidth, Place().height - 2});
+    m_scroll_bar.SetRange(static_cast<int>(m_layout.LineCount()), VisibleLineCount());
     ScrollTo(m_first_line);
     Invalidate();
 }
@@ -78,34 +152,147 @@ void EditboxEx::OnPlaceChanged() { Relayout(); }
 
 void EditboxEx::ScrollTo(std::size_t first_line)
 {
-    const int line_height = Metrics().LineHeight();
-    const std::size_t visible = static_cast<std::size_t>(std::max(1, TextArea().height / line_height));
+    const std::size_t visible = static_cast<std::size_t>(VisibleLineCount());
     const std::size_t last_first = m_layout.LineCount() > visible ? m_layout.LineCount() - visible : 0;
     first_line = std::min(first_line, last_first);
-    if (first_line != m_first_line) {
-        m_first_line = first_line;
-        Invalidate();
+    m_scroll_bar.SetPosition(static_cast<int>(first_line));
+    if (first_line == m_first_line)
+        return;
+    m_first_line = first_line;
+    UpdateInputSpot();
+    Invalidate();
+}
+
+void EditboxEx::EnsureCaretVisible()
+{
+    const std::u16string& text = m_document.Text();
+    const std::size_t line = m_layout.LineOf(m_document.Caret());
+    if (!m_settings.multi_line) {
+        const int width = TextArea().width;
+        const int caret_x =
+            static_cast<int>(std::lround(OffsetInLine(text, m_layout.LineStart(line), m_document.Caret(), m_metrics)));
+        if (caret_x < m_scroll_x)
+            m_scroll_x = caret_x;
+        else if (caret_x >= m_scroll_x + width)
+            m_scroll_x = caret_x - width + 1;
+        return;
     }
+    const std::size_t visible = static_cast<std::size_t>(VisibleLineCount());
+    if (line < m_first_line)
+        ScrollTo(line);
+    else if (line >= m_first_line + visible)
+        ScrollTo(line + 1 - visible);
 }
 
 void EditboxEx::SetTextFromProgram(std::u16string text)
 {
-    m_document.Replace(std::move(text));
-    m_first_line = 0;
-    Relayout();
-    UpdateInputSpot();
+    GuardMemory(GetHostOrNull(), [&] {
+        m_document.Replace(std::move(text));
+        m_first_line = 0;
+        m_scroll_x = 0;
+        Relayout();
+        UpdateInputSpot();
+    });
+}
+
+void EditboxEx::SetTextFromGbk(std::string_view gbk)
+{
+    std::u16string text = GuardMemory(GetHostOrNull(), [&] { return GbkToUtf16(gbk.substr(0, gbk.find('\0'))); });
+    SetTextFromProgram(std::move(text));
+}
+
+std::string EditboxEx::TextAsGbk() const
+{
+    return GuardMemory(GetHostOrNull(), [&] { return Utf16ToGbk(m_document.Text()); });
 }
 
 std::size_t EditboxEx::PositionAt(Point point) const
 {
     const Rect area = TextArea();
-    const int line_height = Metrics().LineHeight();
-    long line = static_cast<long>(m_first_line) + (point.y - area.y) / line_height - (point.y < area.y ? 1 : 0);
-    line = std::clamp<long>(line, 0, static_cast<long>(m_layout.LineCount()) - 1);
+    const int line_height = LineHeight();
+    long line = 0;
+    if (m_settings.multi_line) {
+        line = static_cast<long>(m_first_line) +
+               static_cast<long>(std::floor(static_cast<double>(point.y - area.y) / line_height));
+        line = std::clamp<long>(line, 0, static_cast<long>(m_layout.LineCount()) - 1);
+    }
     const std::u16string& text = m_document.Text();
-    const std::size_t start = m_layout.LineStart(static_cast<std::size_t>(line));
-    return PositionAtOffset(text, start, m_layout.LineEnd(static_cast<std::size_t>(line), text), point.x - area.x,
-                            Metrics());
+    const auto index = static_cast<std::size_t>(line);
+    return PositionAtOffset(text, m_layout.LineStart(index), m_layout.LineEnd(index, text),
+                            point.x - area.x + m_scroll_x, m_metrics);
+}
+
+Rect EditboxEx::CaretRect() const
+{
+    const std::u16string& text = m_document.Text();
+    const std::size_t line = m_layout.LineOf(m_document.Caret());
+    const double x = OffsetInLine(text, m_layout.LineStart(line), m_document.Caret(), m_metrics);
+    return {TextArea().x + static_cast<int>(std::lround(x)) - m_scroll_x, LineTop(line), 1, LineHeight()};
+}
+
+// --- Focus, caret and menu state
+
+bool EditboxEx::IsCaretShown() const { return HasFocus() || IsMenuOpen(); }
+
+bool EditboxEx::ShowsFocusLook() const { return IsCaretShown() || m_focus_look_held; }
+
+void EditboxEx::HoldFocusLook(bool hold)
+{
+    if (hold == m_focus_look_held)
+        return;
+    m_focus_look_held = hold;
+    Invalidate();
+}
+
+void EditboxEx::UpdateBlink()
+{
+    Invalidate();
+    if (!Window())
+        return;
+    const bool run = IsCaretShown();
+    if (run && !m_blink_timer) {
+        StartBlink();
+    } else if (!run && m_blink_timer) {
+        Window()->GetHost().StopTimer(*m_blink_timer);
+        m_blink_timer.reset();
+        m_caret_on = false;
+    }
+}
+
+void EditboxEx::StartBlink()
+{
+    m_caret_on = true;
+    m_blink_timer = Window()->StartTimer(kBlinkIntervalMs, [this] {
+        m_caret_on = !m_caret_on;
+        Invalidate();
+    });
+}
+
+void EditboxEx::OnFocusChanged(bool focused)
+{
+    UpdateBlink();
+    if (focused)
+        UpdateInputSpot();
+}
+
+void EditboxEx::UpdateInputSpot()
+{
+    if (!Window() || !HasFocus())
+        return;
+    const Point offset = WindowOffset();
+    Window()->Native().SetInputSpot(CaretRect().Translated(offset.x, offset.y));
+}
+
+void EditboxEx::AfterCaretMove()
+{
+    EnsureCaretVisible();
+    // The caret shows at once where it went and stays a whole phase before it blinks off.
+    if (m_blink_timer) {
+        Window()->GetHost().StopTimer(*m_blink_timer);
+        StartBlink();
+    }
+    UpdateInputSpot();
+    Invalidate();
 }
 
 // --- Pointer
@@ -119,29 +306,47 @@ void EditboxEx::OnPointerEnter()
 void EditboxEx::OnPointerLeave()
 {
     m_hovered = false;
+    m_scroll_bar.OnPointerLeave();
     Invalidate();
 }
 
 void EditboxEx::OnPress(const PointerEvent& event)
 {
-    m_document.SetCaret(PositionAt(event.position));
-    m_dragging = true;
+    if (m_scroll_bar_shown && m_scroll_bar.OnPress(event.position)) {
+        m_bar_held = true;
+    } else {
+        m_document.SetCaret(PositionAt(event.position));
+        m_dragging = true;
+        AfterCaretMove();
+    }
     if (Window())
         Window()->CaptureFor(*this);
-    SetCaretVisible(true);
-    UpdateInputSpot();
-    Invalidate();
 }
 
 void EditboxEx::OnPointerMove(const PointerEvent& event)
 {
-    if (!m_dragging)
+    if (m_bar_held) {
+        m_scroll_bar.OnPointerMove(event.position);
         return;
+    }
+    if (!m_dragging) {
+        if (m_scroll_bar_shown)
+            m_scroll_bar.OnPointerMove(event.position);
+        return;
+    }
     m_document.SetCaret(PositionAt(event.position), true);
-    Invalidate();
+    AfterCaretMove();
 }
 
-void EditboxEx::OnRelease(const PointerEvent&, Element*) { m_dragging = false; }
+void EditboxEx::OnRelease(const PointerEvent& event, Element*)
+{
+    if (m_bar_held)
+        m_scroll_bar.OnRelease(event.position);
+    m_bar_held = false;
+    m_dragging = false;
+}
+
+void EditboxEx::OnRightRelease(const PointerEvent& event) { OpenMenu(event.position); }
 
 void EditboxEx::OnWheel(const PointerEvent& event)
 {
@@ -151,16 +356,89 @@ void EditboxEx::OnWheel(const PointerEvent& event)
         ScrollTo(m_first_line + 1);
 }
 
+CursorShape EditboxEx::Cursor(Point point) const
+{
+    return m_scroll_bar_shown && m_scroll_bar.Lane().Contains(point) ? CursorShape::Arrow : CursorShape::IBeam;
+}
+
 // --- Keys and text
 
-void EditboxEx::AfterUserEdit(bool changed)
+void EditboxEx::OnKey(const KeyEvent& event)
 {
-    if (!changed)
+    GuardMemory(GetHostOrNull(), [&] { HandleKey(event); });
+}
+
+void EditboxEx::HandleKey(const KeyEvent& event)
+{
+    if (!event.down)
         return;
-    Relayout();
-    SetCaretVisible(true);
-    UpdateInputSpot();
-    Raise(kChangedEvent);
+    const bool ctrl = HasModifier(event.modifiers, Modifier::Ctrl);
+    if (ctrl) {
+        switch (event.key) {
+        case Key::A:
+            return RunCommand(kSelectAll);
+        case Key::C:
+            return RunCommand(kCopy);
+        case Key::V:
+            return RunCommand(kPaste);
+        case Key::X:
+            return RunCommand(kCut);
+        case Key::Z:
+            return RunCommand(kUndo);
+        default:
+            break;
+        }
+    }
+    // Shift changes nothing here: the arrows move the caret and never select.
+    switch (event.key) {
+    case Key::Left:
+        m_document.SetCaret(m_document.PreviousPosition(m_document.Caret()));
+        return AfterCaretMove();
+    case Key::Right:
+        m_document.SetCaret(m_document.NextPosition(m_document.Caret()));
+        return AfterCaretMove();
+    case Key::Up:
+        return MoveCaretVertically(-1);
+    case Key::Down:
+        return MoveCaretVertically(1);
+    case Key::Delete:
+        return AfterUserEdit(m_document.DeleteForward());
+    // Backspace and Enter act as the characters that they type; with Ctrl they type
+    // control codes, which the box drops.
+    case Key::Backspace:
+        if (!ctrl)
+            AfterUserEdit(m_document.DeleteBackward());
+        return;
+    case Key::Enter:
+        if (!ctrl && m_settings.multi_line) {
+            m_document.Insert(u"\r\n");
+            AfterUserEdit(true);
+        }
+        return;
+    default:
+        break;
+    }
+    if (!ctrl && !HasModifier(event.modifiers, Modifier::Alt) && IsInsertableCharacter(event.character)) {
+        m_document.Insert(std::u16string(1, static_cast<char16_t>(event.character)));
+        AfterUserEdit(true);
+    }
+}
+
+void EditboxEx::OnText(const TextEvent& event)
+{
+    if (event.text.empty())
+        return;
+    GuardMemory(GetHostOrNull(), [&] {
+        InsertUserText(event.text);
+        AfterUserEdit(true);
+    });
+}
+
+void EditboxEx::InsertUserText(std::u16string_view text)
+{
+    if (!m_settings.multi_line)
+        text = text.substr(0, text.find_first_of(u"\r\n"));
+    m_document.Insert(text);
 }
 
 void EditboxEx::MoveCaretVertically(int lines)
@@ -170,88 +448,71 @@ void EditboxEx::MoveCaretVertically(int lines)
     const long target = static_cast<long>(line) + lines;
     if (target < 0 || target >= static_cast<long>(m_layout.LineCount()))
         return;
-    const double x = OffsetInLine(text, m_layout.LineStart(line), m_document.Caret(), Metrics());
+    const double x = OffsetInLine(text, m_layout.LineStart(line), m_document.Caret(), m_metrics);
     const auto target_line = static_cast<std::size_t>(target);
-    m_document.SetCaret(PositionAtOffset(text, m_layout.LineStart(target_line),
-                                         m_layout.LineEnd(target_line, text), x, Metrics()));
+    m_document.SetCaret(
+        PositionAtOffset(text, m_layout.LineStart(target_line), m_layout.LineEnd(target_line, text), x, m_metrics));
+    AfterCaretMove();
 }
 
-void EditboxEx::OnKey(const KeyEvent& event)
+void EditboxEx::AfterUserEdit(bool changed)
 {
-    if (!event.down)
+    if (!changed)
         return;
-    const bool ctrl = HasModifier(event.modifiers, Modifier::Ctrl);
-    if (ctrl) {
-        switch (event.key) {
-        case Key::A:
-            m_document.SelectAll();
-            break;
-        case Key::C:
-            Copy();
-            break;
-        case Key::V:
-            Paste();
-            break;
-        case Key::X:
-            Cut();
-            break;
-        case Key::Z:
-            AfterUserEdit(m_document.Undo());
-            break;
-        default:
-            return;
-        }
+    Relayout();
+    AfterCaretMove();
+    Raise(kChangedEvent);
+}
+
+// --- Commands
+
+bool EditboxEx::IsCommandEnabled(int command) const
+{
+    switch (command) {
+    case kCut:
+    case kCopy:
+        return m_document.HasSelection();
+    case kPaste: {
+        Host* host = GetHostOrNull();
+        if (!host)
+            return false;
+        const auto text = host->ClipboardText();
+        return text && !text->empty();
+    }
+    case kUndo:
+        return m_document.CanUndo();
+    case kSelectAll:
+        return !m_document.Text().empty();
+    default:
+        return false;
+    }
+}
+
+void EditboxEx::RunCommand(int command)
+{
+    switch (command) {
+    case kCut:
+        return Cut();
+    case kCopy:
+        return Copy();
+    case kPaste:
+        return Paste();
+    case kUndo:
+        return Undo();
+    case kSelectAll:
+        m_document.SelectAll();
         Invalidate();
         return;
-    }
-    switch (event.key) {
-    case Key::Left:
-        m_document.SetCaret(m_document.PreviousPosition(m_document.Caret()));
-        break;
-    case Key::Right:
-        m_document.SetCaret(m_document.NextPosition(m_document.Caret()));
-        break;
-    case Key::Up:
-        MoveCaretVertically(-1);
-        break;
-    case Key::Down:
-        MoveCaretVertically(1);
-        break;
-    case Key::Backspace:
-        AfterUserEdit(m_document.DeleteBackward());
-        break;
-    case Key::Delete:
-        AfterUserEdit(m_document.DeleteForward());
-        break;
-    case Key::Enter:
-        if (m_settings.multi_line) {
-            m_document.Insert(u"\r\n");
-            AfterUserEdit(true);
-        }
-        break;
     default:
-        if (IsInsertableCharacter(event.character) && !HasModifier(event.modifiers, Modifier::Alt)) {
-            m_document.Insert(std::u16string(1, static_cast<char16_t>(event.character)));
-            AfterUserEdit(true);
-        }
         return;
     }
-    SetCaretVisible(true);
-    Invalidate();
 }
 
-void EditboxEx::OnText(const TextEvent& event)
+void EditboxEx::Copy()
 {
-    if (event.text.empty())
-        return;
-    m_document.Insert(event.text);
-    AfterUserEdit(true);
-}
-
-void EditboxEx::Copy() const
-{
-    if (m_document.HasSelection() && Window())
-        Window()->GetHost().SetClipboardText(Utf16ToUtf8(m_document.SelectedText()));
+    Host* host = GetHostOrNull();
+    if (m_document.HasSelection() && host)
+        host->SetClipboardText(Utf16ToUtf8(m_document.SelectedText()));
 }
 
 void EditboxEx::Cut()
@@ -264,53 +525,41 @@ void EditboxEx::Cut()
 
 void EditboxEx::Paste()
 {
-    if (!Window())
+    Host* host = GetHostOrNull();
+    if (!host)
         return;
-    auto text = Window()->GetHost().ClipboardText();
+    const auto text = host->ClipboardText();
     if (!text || text->empty())
         return;
-    m_document.Insert(Utf8ToUtf16(*text));
+    InsertUserText(Utf8ToUtf16(*text));
     AfterUserEdit(true);
 }
 
-// --- Focus and caret
+void EditboxEx::Undo() { AfterUserEdit(m_document.Undo()); }
 
-void EditboxEx::OnFocusChanged(bool focused)
+void EditboxEx::OpenMenu(Point point)
 {
-    SetCaretVisible(focused);
     if (!Window())
         return;
-    Host& host = Window()->GetHost();
-    if (focused && !m_blink_timer) {
-        m_blink_timer = Window()->StartTimer(kBlinkIntervalMs, [this] {
-            m_caret_on = !m_caret_on;
-            Invalidate();
-        });
-    } else if (!focused && m_blink_timer) {
-        host.StopTimer(*m_blink_timer);
-        m_blink_timer.reset();
-    }
-    if (focused)
-        UpdateInputSpot();
-}
-
-void EditboxEx::SetCaretVisible(bool visible)
-{
-    m_caret_on = visible;
-    Invalidate();
-}
-
-void EditboxEx::UpdateInputSpot()
-{
-    if (!Window() || !HasFocus())
-        return;
-    const std::u16string& text = m_document.Text();
-    const std::size_t line = m_layout.LineOf(m_document.Caret());
-    const Rect area = TextArea();
-    const int line_height = Metrics().LineHeight();
-    const int x = area.x + static_cast<int>(std::lround(OffsetInLine(text, m_layout.LineStart(line), m_document.Caret(), Metrics())));
-    const int y = area.y + (static_cast<int>(line) - static_cast<int>(m_first_line)) * line_height;
-    Window()->Native().SetInputSpot({Place().x + x, Place().y + y, 1, line_height});
+    ElementWindow& window = *Window();
+    window.SetKeyboardTarget(&Root());
+    m_menu = std::make_unique<PopupMenu>(window.GetHost(), MenuEntries(*this));
+    // The menu reports from its own window's input handling, so the box's window shows
+    // the outcome at once instead of waiting for its own next input.
+    m_menu->on_closed = [this] {
+        UpdateBlink();
+        if (Window())
+            Window()->FlushFrame();
+    };
+    m_menu->on_command = [this](int command) {
+        GuardMemory(GetHostOrNull(), [&] { RunCommand(command); });
+        if (Window())
+            Window()->FlushFrame();
+    };
+    const Rect native = window.Native().Place();
+    const Point offset = WindowOffset();
+    m_menu->Open({native.x + offset.x + point.x, native.y + offset.y + point.y});
+    UpdateBlink();
 }
 
 // --- Drawing
@@ -318,46 +567,57 @@ void EditboxEx::UpdateInputSpot()
 void EditboxEx::Paint(Canvas& canvas) const
 {
     const Rect whole{0, 0, Place().width, Place().height};
-    const Look look = LookFor(HasFocus(), m_hovered);
+    const Look look = LookFor(ShowsFocusLook(), m_hovered);
     canvas.FillRect(whole, look.fill);
     canvas.StrokeRect(whole, look.outline);
+    if (m_scroll_bar_shown)
+        m_scroll_bar.Paint(canvas);
 
     const Rect area = TextArea();
-    const FontSpec font = InstalledFont();
-    const FontMetrics& metrics = MetricsFor(font);
+    const FontMetrics& metrics = m_metrics;
     const int line_height = metrics.LineHeight();
     const std::u16string& text = m_document.Text();
     ClipScope clip(canvas, area);
-    const std::size_t visible_lines = static_cast<std::size_t>(area.height / line_height + 2);
-    const std::size_t last = std::min(m_layout.LineCount(), m_first_line + visible_lines);
-    for (std::size_t line = m_first_line; line < last; ++line) {
+    const std::size_t first = m_settings.multi_line ? m_first_line : 0;
+    const std::size_t last =
+        std::min(m_layout.LineCount(), first + static_cast<std::size_t>(area.height / line_height + 2));
+    const Argb text_colour = m_settings.text_colour.WithAlpha(m_settings.font.TextOpacity());
+    const bool effect = m_settings.font.IsGlow() || m_settings.font.IsShadow();
+
+    for (std::size_t line = first; line < last; ++line) {
         const std::size_t start = m_layout.LineStart(line);
         const std::size_t end = m_layout.LineEnd(line, text);
-        const int top = area.y + static_cast<int>(line - m_first_line) * line_height;
-        if (end > start) {
-            const std::string utf8 = Utf16ToUtf8(std::u16string_view(text).substr(start, end - start));
-            canvas.DrawTextLine(utf8, {area.x, top}, font, m_settings.text_colour.WithAlpha(m_settings.font.TextOpacity()));
-        }
-        if (m_document.HasSelection()) {
-            const std::size_t from = std::max(start, m_document.SelectionStart());
-            const std::size_t to = std::min(end, m_document.SelectionEnd());
-            if (from < to) {
-                const double left = OffsetInLine(text, start, from, metrics);
-                const double right = OffsetInLine(text, start, to, metrics);
-                canvas.FillRect({area.x + static_cast<int>(std::lround(left)), top,
-                                 static_cast<int>(std::lround(right - left)), line_height},
-                                Argb::FromRgb(0x0088FF, 60));
-            }
+        if (end == start)
+            continue;
+        const std::string utf8 = VisibleUtf8(text, start, end);
+        const Point origin{area.x - m_scroll_x, LineTop(line)};
+        if (effect) {
+            const int width = static_cast<int>(std::ceil(OffsetInLine(text, start, end, metrics))) + line_height;
+            DrawSkinText(canvas, utf8, {origin.x, origin.y, width, line_height}, m_settings.font,
+                         m_settings.text_colour, {HorizontalAlign::Left, VerticalAlign::Top, false});
+        } else {
+            canvas.DrawTextLine(utf8, origin, m_font, text_colour);
         }
     }
-    if (HasFocus() && m_caret_on) {
-        const std::size_t line = m_layout.LineOf(m_document.Caret());
-        if (line >= m_first_line && line < last) {
-            const double x = OffsetInLine(text, m_layout.LineStart(line), m_document.Caret(), metrics);
-            canvas.FillRect({area.x + static_cast<int>(std::lround(x)),
-                             area.y + static_cast<int>(line - m_first_line) * line_height, 1, line_height},
-                            Argb::FromRgb(0x000000));
+
+    if (m_document.HasSelection()) {
+        for (std::size_t line = first; line < last; ++line) {
+            const std::size_t start = m_layout.LineStart(line);
+            // The line's break is left out of its end, so CR and LF cells are never filled.
+            const std::size_t from = std::max(start, m_document.SelectionStart());
+            const std::size_t to = std::min(m_layout.LineEnd(line, text), m_document.SelectionEnd());
+            if (from >= to)
+                continue;
+            const int left = static_cast<int>(std::lround(OffsetInLine(text, start, from, metrics)));
+            const int right = static_cast<int>(std::lround(OffsetInLine(text, start, to, metrics)));
+            canvas.FillRect({area.x - m_scroll_x + left, LineTop(line), right - left, line_height}, kSelectionColour);
         }
+    }
+
+    if (IsCaretShown() && m_caret_on) {
+        const std::size_t line = m_layout.LineOf(m_document.Caret());
+        if (line >= first && line < last)
+            canvas.FillRect(CaretRect(), kCaretColour);
     }
 }
 

@@ -74,6 +74,7 @@ public:
     void AttachToParent(Element& parent);
     // The element of the window that holds this one (itself when it is no part of another).
     Element& Root() { return m_parent ? m_parent->Root() : *this; }
+    const Element& Root() const { return m_parent ? m_parent->Root() : *this; }
 
 protected:
     virtual void Paint(Canvas& canvas) const = 0;

@@ -1,8 +1,32 @@
 #include "LineLayout.h"
 
+#include "Utf16Units.h"
+
 #include <algorithm>
 
 namespace blanktext {
+
+namespace {
+
+// Ideographs, kana, hangul and full-width forms may break on either side, as CJK text
+// has no spaces between its words.
+bool IsWide(char16_t c) { return c >= 0x2E80 && !IsHighSurrogate(c) && !IsLowSurrogate(c); }
+
+// The room that the code unit at `index` takes. Line breaks take none, and a character
+// outside the basic plane is measured whole on its first unit.
+double AdvanceAt(std::u16string_view text, std::size_t index, const FontMetrics& metrics)
+{
+    const char16_t c = text[index];
+    if (c == u'\r' || c == u'\n')
+        return 0;
+    if (IsHighSurrogate(c) && index + 1 < text.size() && IsLowSurrogate(text[index + 1]))
+        return metrics.Advance(CombineSurrogates(c, text[index + 1]));
+    if (IsLowSurrogate(c) && index > 0 && IsHighSurrogate(text[index - 1]))
+        return 0;
+    return metrics.Advance(c);
+}
+
+}
 
 LineLayout LineLayout::Build(std::u16string_view text, double width, const FontMetrics& metrics, bool wrap)
 {
@@ -10,7 +34,7 @@ LineLayout LineLayout::Build(std::u16string_view text, double width, const FontM
     layout.m_starts.reserve(text.size() / 32 + 1);
     double x = 0;
     std::size_t line_start = 0;
-    std::size_t last_break_opportunity = 0; // just after the last space of the line, 0 for none
+    std::size_t last_break_opportunity = 0; // after the line's last space or wide character, 0 for none
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char16_t c = text[i];
         if (c == u'\n') {
@@ -22,19 +46,20 @@ LineLayout LineLayout::Build(std::u16string_view text, double width, const FontM
         }
         if (c == u'\r')
             continue;
-        const double advance = metrics.Advance(c);
-        if (wrap && x + advance > width && i > line_start) {
-            // Break after the line's last space when there is one, else before this character.
-            std::size_t start = last_break_opportunity > line_start ? last_break_opportunity : i;
+        const double advance = AdvanceAt(text, i, metrics);
+        // Spaces hang past the edge; any other character that would pass it starts a line.
+        if (wrap && c != u' ' && x + advance > width && i > line_start) {
+            // Break at the line's last opportunity when there is one, else before this character.
+            const std::size_t start = !IsWide(c) && last_break_opportunity > line_start ? last_break_opportunity : i;
             layout.m_starts.push_back(start);
             line_start = start;
             last_break_opportunity = 0;
             x = 0;
             for (std::size_t k = start; k < i; ++k)
-                x += metrics.Advance(text[k]);
+                x += AdvanceAt(text, k, metrics);
         }
         x += advance;
-        if (c == u' ')
+        if (c == u' ' || IsWide(c))
             last_break_opportunity = i + 1;
     }
     return layout;
@@ -61,8 +86,7 @@ double OffsetInLine(std::u16string_view text, std::size_t line_start, std::size_
 {
     double x = 0;
     for (std::size_t i = line_start; i < position && i < text.size(); ++i)
-        if (text[i] != u'\r' && text[i] != u'\n')
-            x += metrics.Advance(text[i]);
+        x += AdvanceAt(text, i, metrics);
     return x;
 }
 
@@ -71,7 +95,7 @@ std::size_t PositionAtOffset(std::u16string_view text, std::size_t line_start, s
 {
     double left = 0;
     for (std::size_t i = line_start; i < line_end; ++i) {
-        const double advance = metrics.Advance(text[i]);
+        const double advance = AdvanceAt(text, i, metrics);
         if (x < left + advance / 2)
             return i;
         left += advance;

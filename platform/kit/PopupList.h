@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Element.h"
+#include "ScrollBar.h"
 
 #include <functional>
 #include <string>
@@ -10,19 +11,19 @@ namespace blanktext {
 
 // The panel of an open drop-down list: one row per item, the selected and the hovered item
 // highlighted, a vertical scroll bar when the items are taller than the panel. A left
-// press and release on the same item picks it.
+// press and release on the same item picks it; the wheel scrolls by one item.
 class PopupList : public Element {
 public:
     static constexpr int kFrame = 2;
-    static constexpr int kScrollBarWidth = 10;
 
     PopupList(const Rect& place, std::vector<std::u16string> titles, int selection, int item_height);
 
     std::function<void(int number)> on_pick;
 
     int HoveredItem() const { return m_hovered; }
-    int FirstVisibleItem() const { return m_first; }
+    int FirstVisibleItem() const { return m_scroll_bar.Position(); }
     bool ScrollBarShown() const;
+    const ScrollBar& VerticalBar() const { return m_scroll_bar; }
     // The item (from 1) under a point, 0 for none.
     int ItemAt(Point point) const;
 
@@ -37,14 +38,16 @@ protected:
 
 private:
     int VisibleItems() const;
-    void ScrollBy(int items);
+    Rect ItemsArea() const;
+    void SetHovered(int item);
 
     std::vector<std::u16string> m_titles;
     int m_selection;
     int m_item_height;
     int m_hovered = 0;
     int m_pressed_item = 0;
-    int m_first = 0;
+    bool m_bar_held = false;
+    ScrollBar m_scroll_bar;
 };
 
 }

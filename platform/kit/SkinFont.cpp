@@ -13,6 +13,11 @@ constexpr std::uint32_t kGlowBlurFourQualityThree = (3u << 16) | 4u;
 
 std::uint8_t SkinFont::TextOpacity() const { return static_cast<std::uint8_t>(std::clamp(text_opacity, 0, 254)); }
 
+Argb SkinFont::EffectColour() const
+{
+    return effect_colour.WithAlpha(static_cast<std::uint8_t>(std::clamp(effect_opacity, 0, 255)));
+}
+
 GlyphQuality SkinFont::Quality() const
 {
     if (render_mode >= 0 && render_mode <= 5)
@@ -35,6 +40,14 @@ FontSpec SkinFont::Spec() const
     spec.underline = style & Underline;
     spec.strike_out = style & StrikeOut;
     spec.quality = Quality();
+    return spec;
+}
+
+FontSpec SkinFont::InstalledSpec() const
+{
+    FontSpec spec = Spec();
+    if (auto installed = ResolveFace(spec.face))
+        spec.face = *installed;
     return spec;
 }
 

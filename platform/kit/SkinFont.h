@@ -29,6 +29,8 @@ struct SkinFont {
     int effect_opacity = 235;
 
     std::uint8_t TextOpacity() const;
+    // The effect colour at the effect opacity, which counts from 0 to 255.
+    Argb EffectColour() const;
     bool IsGlow() const { return render_mode == int(Render::Glow); }
     bool IsShadow() const { return render_mode == int(Render::Shadow); }
     int BlurFactor() const { return static_cast<std::int16_t>(effect & 0xFFFF); }
@@ -37,6 +39,10 @@ struct SkinFont {
     GlyphQuality Quality() const;
     // The backend font for this setting (the face not yet resolved to an installed one).
     FontSpec Spec() const;
+    // The backend font with the face that the system has for it: the face itself, else the
+    // first installed of "宋体", "微软雅黑" and "新細明體", else the nearest CJK face. Where
+    // there is no face at all the name stays, and the text library picks what it can.
+    FontSpec InstalledSpec() const;
 
     // Standard font 1: 12 px with a white glow (buttons, label, the list's text part).
     static SkinFont Standard1();

@@ -1,5 +1,7 @@
 #include "TextDocument.h"
 
+#include "Utf16Units.h"
+
 #include <algorithm>
 
 namespace blanktext {
@@ -48,9 +50,11 @@ void TextDocument::Insert(std::u16string_view text)
 
 bool TextDocument::DeleteBackward()
 {
+    // The record is saved for every deletion the user asks for, even one with nothing to
+    // delete, so that undo always goes back to the text from just before the last key.
+    SaveUndo();
     if (!HasSelection() && m_caret == 0)
         return false;
-    SaveUndo();
     if (!HasSelection())
         m_anchor = PreviousPosition(m_caret);
     EraseSelection();
@@ -59,9 +63,9 @@ bool TextDocument::DeleteBackward()
 
 bool TextDocument::DeleteForward()
 {
+    SaveUndo();
     if (!HasSelection() && m_caret == m_text.size())
         return false;
-    SaveUndo();
     if (!HasSelection())
         m_anchor = NextPosition(m_caret);
     EraseSelection();
@@ -79,11 +83,21 @@ bool TextDocument::Undo()
     return true;
 }
 
+namespace {
+
+// Two code units that make one step: a CR LF line break or a surrogate pair.
+bool IsPair(char16_t first, char16_t second)
+{
+    return (first == u'\r' && second == u'\n') || (IsHighSurrogate(first) && IsLowSurrogate(second));
+}
+
+}
+
 std::size_t TextDocument::PreviousPosition(std::size_t position) const
 {
     if (position == 0)
         return 0;
-    if (position >= 2 && m_text[position - 1] == u'\n' && m_text[position - 2] == u'\r')
+    if (position >= 2 && IsPair(m_text[position - 2], m_text[position - 1]))
         return position - 2;
     return position - 1;
 }
@@ -92,7 +106,7 @@ std::size_t TextDocument::NextPosition(std::size_t position) const
 {
     if (position >= m_text.size())
         return m_text.size();
-    if (m_text[position] == u'\r' && position + 1 < m_text.size() && m_text[position + 1] == u'\n')
+    if (position + 1 < m_text.size() && IsPair(m_text[position], m_text[position + 1]))
         return position + 2;
     return position + 1;
 }

@@ -33,11 +33,13 @@ public:
     void SetCaret(std::size_t position, bool extend = false);
     void SelectAll();
 
-    // --- The user's own edits. Each saves the undo record first.
+    // --- The user's own edits. Each saves the undo record first, even when it then finds
+    // nothing to delete.
 
     // Inserts at the caret, replacing the selection.
     void Insert(std::u16string_view text);
-    // Deletes the selection, else the character before the caret (a CR LF pair as one).
+    // Deletes the selection, else the character before the caret (a CR LF pair or a
+    // surrogate pair as one).
     // False when there was nothing to delete.
     bool DeleteBackward();
     // Deletes the selection, else the character after the caret (a CR LF pair as one).
@@ -46,7 +48,8 @@ public:
     // Puts the saved text, caret and selection back and discards the record.
     bool Undo();
 
-    // The caret positions one step left and right; a CR LF pair is one step.
+    // The caret positions one step left and right; a CR LF pair is one step, and so is a
+    // character outside the basic plane (a surrogate pair).
     std::size_t PreviousPosition(std::size_t position) const;
     std::size_t NextPosition(std::size_t position) const;
 

@@ -45,7 +45,7 @@ PropertyValue GetControlProperty(WindowId window, ControlId control, int propert
     case kContent:
         if (found->type == ElementType::EditboxEx) {
             PropertyValue value{PropertyValue::Kind::Text, 0, nullptr};
-            value.text = NewText(Utf16ToGbk(static_cast<EditboxEx&>(element).Text()));
+            value.text = NewText(static_cast<EditboxEx&>(element).TextAsGbk());
             return value;
         }
         if (found->type == ElementType::ComboboxEx)
@@ -90,7 +90,7 @@ void SetControlProperty(WindowId window, ControlId control, int property_index, 
     case kContent:
         if (found->type == ElementType::EditboxEx) {
             const char* text = value.text ? value.text : "";
-            static_cast<EditboxEx&>(element).SetTextFromProgram(GbkToUtf16({text, std::strlen(text)}));
+            static_cast<EditboxEx&>(element).SetTextFromGbk({text, std::strlen(text)});
         } else if (found->type == ElementType::ComboboxEx) {
             static_cast<ComboboxEx&>(element).SelectFromProgram(value.number);
         }

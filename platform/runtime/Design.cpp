@@ -1,5 +1,8 @@
 #include "runtime/Design.h"
 
+#include "canvas/Picture.h"
+#include "kit/BuiltinButtonSkin.h"
+
 #include <nlohmann/json.hpp>
 
 namespace blanktext {
@@ -59,10 +62,93 @@ SkinFont ParseFont(const Json& settings, const char* key)
     return skin_font;
 }
 
+// Picture data is stored as base64 text. Characters outside the alphabet are skipped and
+// the padding ends the data.
+std::vector<unsigned char> DecodeBase64(std::string_view text)
+{
+    auto sextet = [](char c) -> int {
+        if (c >= 'A' && c <= 'Z')
+            return c - 'A';
+        if (c >= 'a' && c <= 'z')
+            return c - 'a' + 26;
+        if (c >= '0' && c <= '9')
+            return c - '0' + 52;
+        if (c == '+')
+            return 62;
+        if (c == '/')
+            return 63;
+        return -1;
+    };
+    std::vector<unsigned char> bytes;
+    unsigned int bits = 0;
+    int bit_count = 0;
+    for (char c : text) {
+        if (c == '=')
+            break;
+        const int value = sextet(c);
+        if (value < 0)
+            continue;
+        bits = (bits << 6) | static_cast<unsigned int>(value);
+        bit_count += 6;
+        if (bit_count >= 8) {
+            bit_count -= 8;
+            bytes.push_back(static_cast<unsigned char>(bits >> bit_count));
+        }
+    }
+    return bytes;
+}
+
+Insets ParseInsets(const Json& slot, const char* key)
+{
+    if (!slot.contains(key))
+        return {};
+    const Json& values = slot.at(key);
+    return {values.at(0).get<int>(), values.at(1).get<int>(), values.at(2).get<int>(), values.at(3).get<int>()};
+}
+
+// A slot is null, or picture data with its settings. Data that is not a picture leaves the
+// slot without an image.
+std::optional<SkinImage> ParseSkinImage(const Json& slot)
+{
+    if (slot.is_null())
+        return std::nullopt;
+    std::optional<Bitmap> picture = DecodePicture(DecodeBase64(slot.at("picture").get<std::string>()));
+    if (!picture)
+        return std::nullopt;
+    SkinImage image;
+    image.picture = std::move(*picture);
+    image.grid = ParseInsets(slot, "grid");
+    image.content = ParseInsets(slot, "content");
+    if (slot.contains("source")) {
+        const Json& source = slot.at("source");
+        image.source = Rect{source.at(0).get<int>(), source.at(1).get<int>(), source.at(2).get<int>(),
+                            source.at(3).get<int>()};
+    }
+    return image;
+}
+
+SkinImageSet ParseSkinImageSet(const Json& json)
+{
+    SkinImageSet set;
+    for (const Json& slot : json.at("slots"))
+        set.slots.push_back(ParseSkinImage(slot));
+    set.single_line = Value(json, "single_line", false);
+    return set;
+}
+
+// A button's skin is the kit's built-in one, or an image set of its own.
+std::shared_ptr<const SkinImageSet> ParseButtonSkin(const Json& settings)
+{
+    if (!settings.contains("skin") || settings.at("skin") == "builtin")
+        return BuiltinButtonSkin();
+    return std::make_shared<const SkinImageSet>(ParseSkinImageSet(settings.at("skin")));
+}
+
 ButtonSettings ParseButton(const Json& settings)
 {
     ButtonSettings button;
     button.caption = Value<std::string>(settings, "caption", "");
+    button.skin = ParseButtonSkin(settings);
     button.font = ParseFont(settings, "font");
     button.text_colour = ColourRef(settings, "text_colour", button.text_colour);
     return button;
@@ -80,12 +166,41 @@ LabelSettings ParseLabel(const Json& settings)
     return label;
 }
 
+// The skin's background picture is the kit's default one, or picture data of its own.
+std::shared_ptr<const Bitmap> ParseBackgroundPicture(const Json& settings)
+{
+    if (!settings.contains("background_picture") || settings.at("background_picture") == "builtin")
+        return DefaultWindowBackground();
+    std::optional<Bitmap> picture = DecodePicture(DecodeBase64(settings.at("background_picture").get<std::string>()));
+    return std::make_shared<const Bitmap>(picture ? std::move(*picture) : Bitmap());
+}
+
+std::vector<CaptionButtonSet> ParseCaptionButtons(const Json& settings)
+{
+    if (!settings.contains("caption_buttons"))
+        return BuiltinCaptionButtons();
+    std::vector<CaptionButtonSet> sets;
+    for (const Json& json : settings.at("caption_buttons")) {
+        CaptionButtonSet set;
+        set.images = ParseSkinImageSet(json);
+        set.right_offset = Value(json, "right_offset", 0);
+        set.top_offset = Value(json, "top_offset", 0);
+        set.action = Value(json, "action", 0);
+        sets.push_back(std::move(set));
+    }
+    return sets;
+}
+
 WindowSkinSettings ParseWindowSkin(const Json& settings)
 {
     WindowSkinSettings skin;
     skin.border_type = Value(settings, "border_type", skin.border_type);
     skin.outer_ring = ColourArgb(settings, "outer_ring", skin.outer_ring);
     skin.inner_ring = ColourArgb(settings, "inner_ring", skin.inner_ring);
+    skin.background_picture = ParseBackgroundPicture(settings);
+    skin.background_mode = Value(settings, "background_mode", skin.background_mode);
+    skin.caption_buttons = ParseCaptionButtons(settings);
+    skin.caption_fade_interval = Value(settings, "caption_fade_interval", skin.caption_fade_interval);
     skin.move_mode = Value(settings, "move_mode", skin.move_mode);
     skin.show_icon = Value(settings, "show_icon", skin.show_icon);
     skin.show_title = Value(settings, "show_title", skin.show_title);

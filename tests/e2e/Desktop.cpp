@@ -173,7 +173,7 @@ std::string Desktop::Run(const std::string& command) const
     return output;
 }
 
-int Desktop::Status(const std::string& command) const
+int Desktop::StatusOf(const std::string& command) const
 {
     const int status = std::system(("DISPLAY=" + m_display + " " + command).c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -191,7 +191,7 @@ void Desktop::SetClipboardText(const std::string& utf8) const
 {
     const std::string path = "/tmp/blanktext-e2e-clip-" + std::to_string(getpid());
     std::ofstream(path, std::ios::binary) << utf8;
-    Status("xclip -selection clipboard -t UTF8_STRING -i " + path + " >/dev/null 2>&1");
+    StatusOf("xclip -selection clipboard -t UTF8_STRING -i " + path + " >/dev/null 2>&1");
     std::remove(path.c_str());
 }
 
@@ -248,7 +248,7 @@ void Program::WaitForWindow()
     const Atom pid_atom = XInternAtom(display, "_NET_WM_PID", False);
     const auto deadline = std::chrono::steady_clock::now() + 10s;
     while (std::chrono::steady_clock::now() < deadline) {
-        Window root, parent, *children = nullptr;
+        ::Window root, parent, *children = nullptr;
         unsigned count = 0;
         if (XQueryTree(display, DefaultRootWindow(static_cast<::Display*>(display)), &root, &parent, &children, &count)) {
             for (unsigned i = 0; i < count && !m_window_id; ++i) {
@@ -264,7 +264,7 @@ void Program::WaitForWindow()
                                        &after, &data) == Success && data && items == 1 &&
                     static_cast<pid_t>(*reinterpret_cast<unsigned long*>(data)) == m_pid) {
                     int x = 0, y = 0;
-                    Window child;
+                    ::Window child;
                     XTranslateCoordinates(display, children[i], root, 0, 0, &x, &y, &child);
                     m_window_id = children[i];
                     m_window = {x, y, attributes.width, attributes.height};
@@ -287,44 +287,44 @@ void Program::WaitForWindow()
 
 void Program::MoveTo(int x, int y) const
 {
-    m_desktop.Status("xdotool mousemove --sync " + std::to_string(m_window.x + x) + " " + std::to_string(m_window.y + y));
+    m_desktop.StatusOf("xdotool mousemove --sync " + std::to_string(m_window.x + x) + " " + std::to_string(m_window.y + y));
 }
 
 void Program::Click(int x, int y) const
 {
     MoveTo(x, y);
-    m_desktop.Status("xdotool click 1");
+    m_desktop.StatusOf("xdotool click 1");
     std::this_thread::sleep_for(150ms);
 }
 
 void Program::DoubleClick(int x, int y) const
 {
     MoveTo(x, y);
-    m_desktop.Status("xdotool click --repeat 2 --delay 80 1");
+    m_desktop.StatusOf("xdotool click --repeat 2 --delay 80 1");
     std::this_thread::sleep_for(150ms);
 }
 
 void Program::Press(int x, int y) const
 {
     MoveTo(x, y);
-    m_desktop.Status("xdotool mousedown 1");
+    m_desktop.StatusOf("xdotool mousedown 1");
 }
 
 void Program::Release() const
 {
-    m_desktop.Status("xdotool mouseup 1");
+    m_desktop.StatusOf("xdotool mouseup 1");
     std::this_thread::sleep_for(150ms);
 }
 
 void Program::Type(const std::string& text) const
 {
-    m_desktop.Status("xdotool type --delay 30 '" + text + "'");
+    m_desktop.StatusOf("xdotool type --delay 30 '" + text + "'");
     std::this_thread::sleep_for(100ms);
 }
 
 void Program::Key(const std::string& keys) const
 {
-    m_desktop.Status("xdotool key " + keys);
+    m_desktop.StatusOf("xdotool key " + keys);
     std::this_thread::sleep_for(150ms);
 }
 

@@ -30,7 +30,7 @@ public:
     // Runs a command with DISPLAY set to this desktop; gives its standard output.
     std::string Run(const std::string& command) const;
     // Runs a command and gives its exit status.
-    int Status(const std::string& command) const;
+    int StatusOf(const std::string& command) const;
 
     // The clipboard's text as UTF-8 (read with xclip), nothing when no one offers text.
     std::optional<std::string> ClipboardText() const;

@@ -100,18 +100,24 @@ TEST_F(MainRoad, OnlyAPlainEscClosesTheWindow)
 
 TEST_F(MainRoad, ReleasingAwayFromTheButtonClicksNothingAndComingBackClicksOnce)
 {
+    // Each scenario waits out the double-click time, so that its press is a press of its own.
+    const auto pause = [] { std::this_thread::sleep_for(700ms); };
     Program program(desktop);
     program.Press(kGenerateX, kGenerateY);
     program.MoveTo(100, 100);
     program.Release();
+    pause();
     program.Press(kGenerateX, kGenerateY);
     program.MoveTo(100, 100);
     program.MoveTo(kGenerateX + 5, kGenerateY);
     program.Release();
+    pause();
     program.Press(kGenerateX, kGenerateY);
     program.MoveTo(kCopyX, kCopyY);
     program.Release();
+    pause();
     program.DoubleClick(kGenerateX, kGenerateY);
+    pause();
     program.Click(kCopyX, kCopyY);
     EXPECT_EQ(desktop.ClipboardText(), Units(2));
     program.Click(kCloseX, kCloseY);

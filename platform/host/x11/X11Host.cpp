@@ -1,0 +1,315 @@
+#include "X11Host.h"
+
+#include "X11ErrorHandlers.h"
+#include "X11HostFactory.h"
+#include "X11MessageBox.h"
+#include "X11Properties.h"
+#include "X11Wait.h"
+#include "X11Window.h"
+#include "XSettings.h"
+
+#include "XlibHeaders.h"
+
+#include <X11/XKBlib.h>
+#include <X11/cursorfont.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <clocale>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <utility>
+
+namespace blanktext {
+
+namespace {
+
+constexpr std::uint32_t kDefaultDoubleClickTime = 500;
+
+// The process's character type comes from the environment unless the program has chosen
+// one already; the input method needs it to know what the keyboard's text is.
+void ChooseLocale()
+{
+    const char* current = std::setlocale(LC_CTYPE, nullptr);
+    if (current == nullptr || std::strcmp(current, "C") == 0)
+        std::setlocale(LC_CTYPE, "");
+    if (XSupportsLocale())
+        XSetLocaleModifiers("");
+}
+
+// A 24-bit true-colour visual whose pixels have the bitmaps' layout, the default one when
+// it qualifies.
+Visual* FindVisual(Display* display)
+{
+    XVisualInfo wanted{};
+    wanted.screen = DefaultScreen(display);
+    wanted.depth = 24;
+    wanted.c_class = TrueColor;
+    wanted.red_mask = 0xFF0000;
+    wanted.green_mask = 0x00FF00;
+    wanted.blue_mask = 0x0000FF;
+    int count = 0;
+    XVisualInfo* found = XGetVisualInfo(display,
+                                        VisualScreenMask | VisualDepthMask | VisualClassMask | VisualRedMaskMask |
+                                            VisualGreenMaskMask | VisualBlueMaskMask,
+                                        &wanted, &count);
+    Visual* visual = nullptr;
+    Visual* default_visual = DefaultVisual(display, DefaultScreen(display));
+    for (int i = 0; i < count; ++i) {
+        if (!visual || found[i].visual == default_visual)
+            visual = found[i].visual;
+    }
+    if (found)
+        XFree(found);
+    return visual;
+}
+
+unsigned FontCursorShape(CursorShape shape)
+{
+    switch (shape) {
+    case CursorShape::IBeam: return XC_xterm;
+    case CursorShape::SizeWE: return XC_sb_h_double_arrow;
+    case CursorShape::SizeNS: return XC_sb_v_double_arrow;
+    case CursorShape::SizeNWSE: return XC_bottom_right_corner;
+    case CursorShape::SizeNESW: return XC_bottom_left_corner;
+    case CursorShape::Arrow: break;
+    }
+    return XC_left_ptr;
+}
+
+}
+
+std::unique_ptr<Host> OpenX11Host() { return X11Host::Open(); }
+
+std::unique_ptr<X11Host> X11Host::Open()
+{
+    ChooseLocale();
+    Display* display = XOpenDisplay(nullptr);
+    if (!display)
+        return nullptr;
+    Visual* visual = FindVisual(display);
+    if (!visual) {
+        std::fputs("blanktext: the X display offers no 24-bit true-colour visual\n", stderr);
+        XCloseDisplay(display);
+        return nullptr;
+    }
+    InstallErrorHandlers(ConnectionLoss::EndProgram);
+    return std::unique_ptr<X11Host>(new X11Host(display, visual));
+}
+
+X11Host::X11Host(Display* display, Visual* visual)
+    : m_display(display), m_visual(visual), m_atoms(std::make_unique<X11Atoms>(display))
+{
+    m_colormap = visual == DefaultVisual(display, DefaultScreen(display))
+                     ? DefaultColormap(display, DefaultScreen(display))
+                     : XCreateColormap(display, DefaultRootWindow(display), visual, AllocNone);
+    // A held key then repeats as presses alone, without a release before each of them.
+    XkbSetDetectableAutoRepeat(display, True, nullptr);
+    m_input_method = std::make_unique<X11InputMethod>(display);
+    m_clipboard = std::make_unique<X11Clipboard>(display, *m_atoms);
+    m_double_click_time = ReadDoubleClickTime();
+}
+
+X11Host::~X11Host()
+{
+    m_clipboard->HandOver();
+    m_clipboard.reset();
+    m_input_method.reset();
+    for (const auto& [shape, cursor] : m_cursors)
+        XFreeCursor(m_display, cursor);
+    if (m_colormap != DefaultColormap(m_display, DefaultScreen(m_display)))
+        XFreeColormap(m_display, m_colormap);
+    XCloseDisplay(m_display);
+}
+
+Size X11Host::ScreenSize() const
+{
+    int screen = DefaultScreen(m_display);
+    return {DisplayWidth(m_display, screen), DisplayHeight(m_display, screen)};
+}
+
+std::unique_ptr<HostWindow> X11Host::CreateHostWindow(const WindowSpec& spec, WindowClient& client)
+{
+    return std::make_unique<X11Window>(*this, spec, spec.popup ? WindowRole::Popup : WindowRole::Main, client);
+}
+
+std::optional<int> X11Host::Pump(WaitMode mode)
+{
+    if (!m_quit_code && mode == WaitMode::Wait && XPending(m_display) == 0)
+        WaitForInput(m_display, m_timers.MillisecondsToNext(TimerQueue::Clock::now()));
+    // Only what is queued now: a steady stream of input must not keep the timers waiting.
+    for (int queued = XPending(m_display); queued > 0 && !m_quit_code; --queued) {
+        if (auto event = NextEvent())
+            Dispatch(*event);
+    }
+    if (!m_quit_code)
+        m_timers.RunDue(TimerQueue::Clock::now());
+    return std::exchange(m_quit_code, std::nullopt);
+}
+
+void X11Host::PostQuit(int code) { m_quit_code = code; }
+
+TimerId X11Host::StartTimer(int interval_ms, std::function<void()> callback)
+{
+    return m_timers.Start(interval_ms, std::move(callback));
+}
+
+void X11Host::StopTimer(TimerId id) { m_timers.Stop(id); }
+
+bool X11Host::SetClipboardText(std::string_view utf8) { return m_clipboard->SetText(utf8); }
+
+std::optional<std::string> X11Host::ClipboardText() { return m_clipboard->Text(); }
+
+void X11Host::ShowMessageBox(std::string_view text, std::string_view title, MessageIcon icon)
+{
+    RunMessageBox(*this, text, title, icon);
+}
+
+void X11Host::ExitProcess(int code)
+{
+    m_clipboard->HandOver();
+    XCloseDisplay(m_display);
+    // _exit skips the static destructors, which the run time's clean-up has made needless,
+    // and the exit handlers; only the standard streams still hold something of value.
+    std::fflush(nullptr);
+    _exit(code);
+}
+
+Cursor X11Host::CursorFor(CursorShape shape)
+{
+    auto [entry, created] = m_cursors.try_emplace(static_cast<int>(shape), None);
+    if (created)
+        entry->second = XCreateFontCursor(m_display, FontCursorShape(shape));
+    return entry->second;
+}
+
+bool X11Host::HasWindowManager() const
+{
+    // The check window names itself when its window manager is alive; a stale property left
+    // by one that has ended names a window that is gone.
+    Window root = DefaultRootWindow(m_display);
+    auto check = ReadLongProperty(m_display, root, m_atoms->net_supporting_wm_check, XA_WINDOW);
+    if (check.empty())
+        return false;
+    auto self = ReadLongProperty(m_display, check.front(), m_atoms->net_supporting_wm_check, XA_WINDOW);
+    return !self.empty() && self.front() == check.front();
+}
+
+bool X11Host::WindowManagerSupports(Atom feature) const
+{
+    if (!HasWindowManager())
+        return false;
+    auto supported = ReadLongProperty(m_display, DefaultRootWindow(m_display), m_atoms->net_supported, XA_ATOM);
+    return std::find(supported.begin(), supported.end(), feature) != supported.end();
+}
+
+std::uint32_t X11Host::ReadDoubleClickTime() const
+{
+    std::string selection_name = "_XSETTINGS_S" + std::to_string(DefaultScreen(m_display));
+    Atom selection = XInternAtom(m_display, selection_name.c_str(), False);
+    Window manager = XGetSelectionOwner(m_display, selection);
+    if (manager == None)
+        return kDefaultDoubleClickTime;
+    auto settings = ReadByteProperty(m_display, manager, m_atoms->xsettings_settings);
+    auto time = FindXSettingsInteger(settings, "Net/DoubleClickTime");
+    return time && *time > 0 ? static_cast<std::uint32_t>(*time) : kDefaultDoubleClickTime;
+}
+
+std::optional<XEvent> X11Host::NextEvent()
+{
+    while (XPending(m_display) > 0) {
+        XEvent event;
+        XNextEvent(m_display, &event);
+        // The input method sees every event first and keeps those that it consumes.
+        if (!XFilterEvent(&event, None))
+            return event;
+    }
+    return std::nullopt;
+}
+
+X11Window* X11Host::WindowOf(Window window) const
+{
+    auto found = m_windows.find(window);
+    return found == m_windows.end() ? nullptr : found->second;
+}
+
+void X11Host::CompressMotion(XEvent& event)
+{
+    // Only the latest of consecutive moves over the same window matters.
+    XEvent next;
+    while (XEventsQueued(m_display, QueuedAfterReading) > 0) {
+        XPeekEvent(m_display, &next);
+        if (next.type != MotionNotify || next.xmotion.window != event.xmotion.window)
+            break;
+        XNextEvent(m_display, &event);
+    }
+}
+
+void X11Host::Dispatch(XEvent& event)
+{
+    if (m_clipboard->Wants(event)) {
+        m_clipboard->HandleEvent(event);
+        return;
+    }
+    if (event.type == MappingNotify) {
+        XRefreshKeyboardMapping(&event.xmapping);
+        return;
+    }
+    X11Window* window = WindowOf(event.xany.window);
+    if (!window)
+        return;
+    switch (event.type) {
+    case Expose: window->OnExpose(event.xexpose); break;
+    case ButtonPress:
+    case ButtonRelease: window->OnButton(event.xbutton); break;
+    case MotionNotify:
+        CompressMotion(event);
+        window->OnMotion(event.xmotion);
+        break;
+    case LeaveNotify: window->OnLeave(event.xcrossing); break;
+    case KeyPress:
+    case KeyRelease: window->OnKey(event.xkey); break;
+    case FocusIn:
+    case FocusOut: window->OnFocus(event.xfocus); break;
+    case ConfigureNotify: window->OnConfigure(event.xconfigure); break;
+    case MapNotify: window->OnMap(); break;
+    case UnmapNotify: window->OnUnmap(); break;
+    case ClientMessage: window->OnClientMessage(event.xclient); break;
+    case PropertyNotify: window->OnProperty(event.xproperty); break;
+    default: break;
+    }
+}
+
+void X11Host::RunModal(X11Window& window, const std::function<bool()>& done)
+{
+    while (!done()) {
+        if (XPending(m_display) == 0)
+            WaitForInput(m_display, std::nullopt);
+        while (!done()) {
+            auto event = NextEvent();
+            if (!event)
+                break;
+            // Other windows repaint and keep their bookkeeping, but take no input meanwhile.
+            switch (event->type) {
+            case Expose:
+            case ConfigureNotify:
+            case MapNotify:
+            case UnmapNotify:
+            case PropertyNotify:
+            case FocusIn:
+            case FocusOut:
+            case SelectionRequest:
+            case SelectionClear:
+            case MappingNotify: Dispatch(*event); break;
+            default:
+                if (event->xany.window == window.Id())
+                    Dispatch(*event);
+                break;
+            }
+        }
+    }
+}
+
+}

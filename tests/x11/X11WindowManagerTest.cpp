@@ -1,0 +1,131 @@
+#include "X11TestSupport.h"
+
+#include <thread>
+
+namespace blanktext::testing {
+namespace {
+
+using namespace std::chrono_literals;
+
+// The host's windows under a real EWMH window manager.
+class X11WindowManagerTest : public X11HostTest {
+protected:
+    void SetUp() override
+    {
+        X11HostTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        if (!ProgramInstalled("openbox") || !ProgramInstalled("xdotool"))
+            GTEST_SKIP() << "openbox or xdotool is not installed";
+        m_window_manager = std::make_unique<ChildProcess>(std::vector<std::string>{"openbox", "--sm-disable"});
+        // The window manager is ready once it manages a window: a probe that it maps. Map
+        // requests made while it starts up may be dropped, so the probe asks again.
+        Window probe = XCreateSimpleWindow(m_display, DefaultRootWindow(m_display), 0, 0, 10, 10, 0, 0, 0);
+        bool managed = false;
+        for (int i = 0; i < 500 && !managed; ++i) {
+            XMapWindow(m_display, probe);
+            XSync(m_display, False);
+            std::this_thread::sleep_for(20ms);
+            Window root = None;
+            Window parent = None;
+            Window* children = nullptr;
+            unsigned count = 0;
+            XQueryTree(m_display, probe, &root, &parent, &children, &count);
+            if (children)
+                XFree(children);
+            managed = parent != root && IsShownOnScreen(m_display, probe);
+        }
+        XDestroyWindow(m_display, probe);
+        XSync(m_display, False);
+        ASSERT_TRUE(managed) << "openbox did not start";
+    }
+
+    void TearDown() override
+    {
+        X11HostTest::TearDown();
+        m_window_manager.reset();
+    }
+
+    // The window of this process whose client area is on the screen at exactly this place.
+    std::optional<Window> FindShown(const Rect& place)
+    {
+        for (Window window : WindowsOfThisProcess(m_display)) {
+            if (IsShownOnScreen(m_display, window) && RootGeometry(m_display, window) == place)
+                return window;
+        }
+        return std::nullopt;
+    }
+
+    std::unique_ptr<ChildProcess> m_window_manager;
+};
+
+TEST_F(X11WindowManagerTest, WindowKeepsItsPlaceAndGetsNoFrame)
+{
+    RecordingClient client;
+    WindowSpec spec;
+    spec.place = {448, 392, 384, 240};
+    auto window = m_host->CreateHostWindow(spec, client);
+    window->Show();
+    ASSERT_TRUE(PumpUntil(*m_host, [&] { return FindShown(spec.place).has_value(); }));
+    // Whatever frame the window manager puts around it has no border and no title.
+    Window id = *FindShown(spec.place);
+    Window root = None;
+    Window parent = None;
+    Window* children = nullptr;
+    unsigned count = 0;
+    XQueryTree(m_display, id, &root, &parent, &children, &count);
+    if (children)
+        XFree(children);
+    EXPECT_EQ(RootGeometry(m_display, parent), spec.place);
+    EXPECT_TRUE(PumpUntil(*m_host, [&] { return window->Place() == spec.place; }));
+}
+
+TEST_F(X11WindowManagerTest, InteractiveMoveIsTheWindowManagers)
+{
+    RecordingClient client;
+    WindowSpec spec;
+    spec.place = {100, 100, 200, 100};
+    auto window = m_host->CreateHostWindow(spec, client);
+    window->Show();
+    ASSERT_TRUE(PumpUntil(*m_host, [&] { return FindShown(spec.place).has_value(); }));
+    HostWindow* host_window = window.get();
+    client.on_pointer = [&](const PointerEvent& event) {
+        if (event.action == PointerAction::Press && event.button == PointerButton::Left)
+            host_window->BeginInteractiveMove(event.position);
+    };
+    RunCommand("xdotool mousemove 150 110 mousedown 1");
+    ASSERT_TRUE(PumpUntil(*m_host, [&] { return !client.pointer.empty(); }));
+    // The window manager takes the pointer over when it gets to the request; until then a
+    // move of the pointer moves nothing, so the pointer goes there again until it does.
+    const Rect expected{200, 150, 200, 100};
+    bool moved = false;
+    for (int attempt = 0; attempt < 50 && !moved; ++attempt) {
+        RunCommand("xdotool mousemove 249 159 mousemove 250 160");
+        moved = PumpUntil(*m_host, [&] { return FindShown(expected).has_value(); }, 200ms);
+    }
+    RunCommand("xdotool mouseup 1");
+    ASSERT_TRUE(moved);
+    EXPECT_TRUE(PumpUntil(*m_host, [&] { return window->Place() == expected; }));
+}
+
+TEST_F(X11WindowManagerTest, MinimizeAndRestoreGoThroughTheWindowManager)
+{
+    RecordingClient client;
+    WindowSpec spec;
+    spec.place = {100, 100, 200, 100};
+    auto window = m_host->CreateHostWindow(spec, client);
+    window->Show();
+    ASSERT_TRUE(PumpUntil(*m_host, [&] { return FindShown(spec.place).has_value(); }));
+    Window id = *FindShown(spec.place);
+    auto state = [&] {
+        auto values = LongProperty(m_display, id, "WM_STATE");
+        return values.empty() ? WithdrawnState : static_cast<int>(values.front());
+    };
+    window->Apply(WindowCommand::Minimize);
+    EXPECT_TRUE(PumpUntil(*m_host, [&] { return state() == IconicState; }));
+    window->Apply(WindowCommand::Restore);
+    EXPECT_TRUE(PumpUntil(*m_host, [&] { return state() == NormalState && IsShownOnScreen(m_display, id); }));
+}
+
+}
+}
