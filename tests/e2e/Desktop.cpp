@@ -150,8 +150,35 @@ Desktop::Desktop(int width, int height)
     m_display = ":" + std::string(number, std::strcspn(number, "\n"));
 }
 
+void Desktop::StartWindowManager()
+{
+    m_window_manager = Spawn({"openbox", "--sm-disable"}, m_display);
+    Connection display(m_display);
+    const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False);
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    while (std::chrono::steady_clock::now() < deadline) {
+        Atom type;
+        int format;
+        unsigned long items, after;
+        unsigned char* data = nullptr;
+        const bool running = XGetWindowProperty(display, DefaultRootWindow(static_cast<::Display*>(display)), check, 0, 1,
+                                                False, XA_WINDOW, &type, &format, &items, &after, &data) == Success &&
+                             data && items == 1;
+        if (data)
+            XFree(data);
+        if (running)
+            return;
+        std::this_thread::sleep_for(20ms);
+    }
+    throw std::runtime_error("the window manager did not start");
+}
+
 Desktop::~Desktop()
 {
+    if (m_window_manager > 0) {
+        kill(m_window_manager, SIGTERM);
+        waitpid(m_window_manager, nullptr, 0);
+    }
     if (m_server > 0) {
         kill(m_server, SIGTERM);
         waitpid(m_server, nullptr, 0);
@@ -242,42 +269,63 @@ Program::~Program()
     }
 }
 
+namespace {
+
+// The viewable window that carries the process id, searched below `parent` (a window
+// manager puts the program's window inside a frame of its own).
+::Window FindWindowOf(::Display* display, ::Window parent, pid_t pid, Atom pid_atom, int depth)
+{
+    ::Window root, parent_of_children, *children = nullptr;
+    unsigned count = 0;
+    if (depth > 3 || !XQueryTree(display, parent, &root, &parent_of_children, &children, &count))
+        return 0;
+    ::Window found = 0;
+    for (unsigned i = 0; i < count && !found; ++i) {
+        XWindowAttributes attributes;
+        if (!XGetWindowAttributes(display, children[i], &attributes) || attributes.map_state != IsViewable)
+            continue;
+        Atom type;
+        int format;
+        unsigned long items, after;
+        unsigned char* data = nullptr;
+        if (XGetWindowProperty(display, children[i], pid_atom, 0, 1, False, XA_CARDINAL, &type, &format, &items, &after,
+                               &data) == Success && data && items == 1 && !attributes.override_redirect &&
+            static_cast<pid_t>(*reinterpret_cast<unsigned long*>(data)) == pid)
+            found = children[i];
+        if (data)
+            XFree(data);
+        if (!found)
+            found = FindWindowOf(display, children[i], pid, pid_atom, depth + 1);
+    }
+    if (children)
+        XFree(children);
+    return found;
+}
+
+}
+
+WindowGeometry Program::CurrentPlace() const
+{
+    Connection display(m_desktop.Display());
+    XWindowAttributes attributes;
+    XGetWindowAttributes(display, m_window_id, &attributes);
+    int x = 0, y = 0;
+    ::Window child;
+    XTranslateCoordinates(display, m_window_id, DefaultRootWindow(static_cast<::Display*>(display)), 0, 0, &x, &y, &child);
+    return {x, y, attributes.width, attributes.height};
+}
+
 void Program::WaitForWindow()
 {
     Connection display(m_desktop.Display());
     const Atom pid_atom = XInternAtom(display, "_NET_WM_PID", False);
     const auto deadline = std::chrono::steady_clock::now() + 10s;
     while (std::chrono::steady_clock::now() < deadline) {
-        ::Window root, parent, *children = nullptr;
-        unsigned count = 0;
-        if (XQueryTree(display, DefaultRootWindow(static_cast<::Display*>(display)), &root, &parent, &children, &count)) {
-            for (unsigned i = 0; i < count && !m_window_id; ++i) {
-                XWindowAttributes attributes;
-                if (!XGetWindowAttributes(display, children[i], &attributes) || attributes.map_state != IsViewable ||
-                    attributes.override_redirect)
-                    continue;
-                Atom type;
-                int format;
-                unsigned long items, after;
-                unsigned char* data = nullptr;
-                if (XGetWindowProperty(display, children[i], pid_atom, 0, 1, False, XA_CARDINAL, &type, &format, &items,
-                                       &after, &data) == Success && data && items == 1 &&
-                    static_cast<pid_t>(*reinterpret_cast<unsigned long*>(data)) == m_pid) {
-                    int x = 0, y = 0;
-                    ::Window child;
-                    XTranslateCoordinates(display, children[i], root, 0, 0, &x, &y, &child);
-                    m_window_id = children[i];
-                    m_window = {x, y, attributes.width, attributes.height};
-                }
-                if (data)
-                    XFree(data);
-            }
-            if (children)
-                XFree(children);
-        }
+        m_window_id = FindWindowOf(display, DefaultRootWindow(static_cast<::Display*>(display)), m_pid, pid_atom, 0);
         if (m_window_id) {
-            // Let the first frame reach the screen.
-            std::this_thread::sleep_for(200ms);
+            // Let the window manager settle and the first frame reach the screen.
+            std::this_thread::sleep_for(300ms);
+            m_window = CurrentPlace();
             return;
         }
         std::this_thread::sleep_for(20ms);
@@ -287,6 +335,10 @@ void Program::WaitForWindow()
 
 void Program::MoveTo(int x, int y) const
 {
+    if (x == m_pointer_x && y == m_pointer_y)
+        return;
+    m_pointer_x = x;
+    m_pointer_y = y;
     m_desktop.StatusOf("xdotool mousemove --sync " + std::to_string(m_window.x + x) + " " + std::to_string(m_window.y + y));
 }
 

@@ -27,6 +27,9 @@ public:
 
     const std::string& Display() const { return m_display; }
 
+    // Starts an EWMH window manager (openbox) on the desktop and waits until it runs.
+    void StartWindowManager();
+
     // Runs a command with DISPLAY set to this desktop; gives its standard output.
     std::string Run(const std::string& command) const;
     // Runs a command and gives its exit status.
@@ -43,6 +46,7 @@ public:
 
 private:
     pid_t m_server = -1;
+    pid_t m_window_manager = -1;
     std::string m_display;
 };
 
@@ -56,6 +60,8 @@ public:
 
     // The program's main window once it is shown (waits for it).
     const WindowGeometry& Window() const { return m_window; }
+    // Where the window is now, in screen coordinates.
+    WindowGeometry CurrentPlace() const;
     unsigned long WindowId() const { return m_window_id; }
     pid_t Pid() const { return m_pid; }
 
@@ -80,6 +86,10 @@ private:
     std::optional<int> m_exit_code;
     unsigned long m_window_id = 0;
     WindowGeometry m_window;
+    // xdotool's synchronous move waits for a motion, so a move to where the pointer already
+    // is must be skipped.
+    mutable int m_pointer_x = -1;
+    mutable int m_pointer_y = -1;
 };
 
 }
