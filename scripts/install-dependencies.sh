@@ -9,6 +9,7 @@ packages=(
   libgtest-dev libbenchmark-dev
   fonts-arphic-uming
   xvfb xdotool xclip x11-utils openbox
+  valgrind
 )
 
 missing=()

@@ -14,3 +14,10 @@ cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DBLANKTEXT_SANITIZE=ON >/
 cmake --build build-sanitize -j"$jobs"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build-sanitize --output-on-failure -j"$jobs" -LE e2e
+
+# The same unit and kit tests under valgrind's memory checker, for leaks and invalid
+# accesses that the sanitizers do not see.
+for suite in runtime app kit; do
+  valgrind --quiet --error-exitcode=1 --leak-check=full --errors-for-leak-kinds=definite \
+    --suppressions=tests/TextLibraries.supp "build-test/tests/${suite}_tests" --gtest_brief=1
+done

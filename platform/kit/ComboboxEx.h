@@ -28,7 +28,7 @@ struct ListItem {
 //   closed   left press on the text part             closed, the caret placed
 //   open     left press on the arrow                 open (no second list)
 //   open     left click on an item                   closed, that item picked
-//   open     press outside, deactivation             closed, nothing picked
+//   open     press outside, deactivation, Esc        closed, nothing picked
 //
 // The events of one pick come in this order: list closed, before pick (a veto keeps the
 // text part as it is), changed. The arrow looks normal, hover (pointer over its strip) or

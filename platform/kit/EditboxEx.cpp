@@ -1,6 +1,7 @@
 #include "EditboxEx.h"
 
 #include "ElementWindow.h"
+#include "InstalledFont.h"
 #include "OutOfMemory.h"
 #include "SkinText.h"
 #include "text/Gbk.h"
@@ -26,8 +27,8 @@ Look LookFor(bool focused, bool hovered)
     return {fill, hovered ? Argb::FromRgb(0xAAAAAB) : Argb::FromRgb(0xB8B8B8)};
 }
 
-const Argb kSelectionColour = Argb::FromRgb(0x0088FF, 60);
-const Argb kCaretColour = Argb::FromRgb(0x000000);
+constexpr Argb kSelectionColour = Argb::FromRgb(0x0088FF, 60);
+constexpr Argb kCaretColour = Argb::FromRgb(0x000000);
 
 bool IsInsertableCharacter(char32_t c) { return c >= 30 && c <= 126; }
 
@@ -78,14 +79,6 @@ EditboxEx::~EditboxEx()
 
 Host* EditboxEx::GetHostOrNull() const { return Window() ? &Window()->GetHost() : nullptr; }
 
-FontSpec EditboxEx::InstalledFont(const SkinFont& font)
-{
-    FontSpec spec = font.Spec();
-    if (auto face = ResolveFace(spec.face))
-        spec.face = *face;
-    return spec;
-}
-
 int EditboxEx::LineHeight() const { return m_metrics.LineHeight(); }
 
 Point EditboxEx::WindowOffset() const
@@ -124,23 +117,19 @@ void EditboxEx::Relayout()
 {
     const FontMetrics& metrics = m_metrics;
     const std::u16string& text = m_document.Text();
-    const long line_height = LineHeight();
+    const int line_height = LineHeight();
     if (!m_settings.multi_line) {
         m_scroll_bar_shown = false;
-        m_layout = LineLayout::Build(text, 0, metrics, false);
+        m_layout.Rebuild(text, 0, metrics, false);
     } else {
         const bool wrap = m_settings.word_wrap;
         const Rect full = TextAreaFor(false);
-        // Every line break starts a line at any width. When those lines alone are taller
-        // than the area the bar shows for sure, and one layout at the narrower width does.
-        const long break_lines = std::count(text.begin(), text.end(), u'\n') + 1;
-        m_scroll_bar_shown = break_lines * line_height > full.height;
-        if (!m_scroll_bar_shown) {
-            m_layout = LineLayout::Build(text, full.width, metrics, wrap);
-            m_scroll_bar_shown = static_cast<long>(m_layout.LineCount()) * line_height > full.height;
-        }
+        // The full width is tried only as far as the text fits the height, so that a tall
+        // text is laid out once, at the narrower width beside the bar.
+        const auto fitting_lines = static_cast<std::size_t>(std::max(0, full.height) / line_height);
+        m_scroll_bar_shown = !m_layout.Rebuild(text, full.width, metrics, wrap, fitting_lines);
         if (m_scroll_bar_shown)
-            m_layout = LineLayout::Build(text, TextAreaFor(true).width, metrics, wrap);
+            m_layout.Rebuild(text, TextAreaFor(true).width, metrics, wrap);
     }
     m_scroll_bar.SetLane({Place().width - 1 - ScrollBar::kWidth, 1, ScrollBar::kWidth, Place().height - 2});
     m_scroll_bar.SetRange(static_cast<int>(m_layout.LineCount()), VisibleLineCount());
@@ -590,14 +579,19 @@ void EditboxEx::Paint(Canvas& canvas) const
         if (end == start)
             continue;
         const std::string utf8 = VisibleUtf8(text, start, end);
-        const Point origin{area.x - m_scroll_x, LineTop(line)};
-        if (effect) {
-            const int width = static_cast<int>(std::ceil(OffsetInLine(text, start, end, metrics))) + line_height;
-            DrawSkinText(canvas, utf8, {origin.x, origin.y, width, line_height}, m_settings.font,
-                         m_settings.text_colour, {HorizontalAlign::Left, VerticalAlign::Top, false});
-        } else {
-            canvas.DrawTextLine(utf8, origin, m_font, text_colour);
-        }
+        // A line's image leaves room beyond its advances for glyphs that overhang them.
+        const Size size{static_cast<int>(std::ceil(OffsetInLine(text, start, end, metrics))) + line_height,
+                        line_height};
+        const Bitmap& image = m_line_images.ImageFor(utf8, size, [&](Bitmap& target) {
+            auto line_canvas = OpenCanvas(target);
+            if (effect)
+                DrawSkinText(*line_canvas, utf8, {0, 0, size.width, size.height}, m_settings.font,
+                             m_settings.text_colour, {HorizontalAlign::Left, VerticalAlign::Top, false});
+            else
+                line_canvas->DrawTextLine(utf8, {0, 0}, m_font, text_colour);
+        });
+        canvas.DrawBitmap(image, {0, 0, size.width, size.height},
+                          {area.x - m_scroll_x, LineTop(line), size.width, size.height}, Filter::Nearest);
     }
 
     if (m_document.HasSelection()) {

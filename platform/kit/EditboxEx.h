@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Element.h"
+#include "LineImageCache.h"
 #include "LineLayout.h"
 #include "PopupMenu.h"
 #include "ScrollBar.h"
@@ -34,6 +35,7 @@ public:
     static constexpr int kChangedEvent = 0;
     static constexpr int kTextInset = 3;
     static constexpr int kBlinkIntervalMs = 400;
+    static constexpr std::size_t kLineImagesKept = 64;
 
     // The editing commands, numbered as the right-click menu numbers them.
     enum Command : int { kCut = 1, kCopy = 2, kPaste = 3, kUndo = 4, kSelectAll = 5 };
@@ -91,8 +93,6 @@ protected:
     void OnPlaceChanged() override;
 
 private:
-    // The backend font for a setting, its face resolved to an installed one.
-    static FontSpec InstalledFont(const SkinFont& font);
     Host* GetHostOrNull() const;
     Rect TextAreaFor(bool with_scroll_bar) const;
     int VisibleLineCount() const;
@@ -137,6 +137,8 @@ private:
     bool m_caret_on = false;
     std::optional<TimerId> m_blink_timer;
     std::unique_ptr<PopupMenu> m_menu;
+    // Drawing keeps the images of the lines it drew; they depend on nothing but the text.
+    mutable LineImageCache m_line_images{kLineImagesKept};
 };
 
 }

@@ -31,7 +31,18 @@ double AdvanceAt(std::u16string_view text, std::size_t index, const FontMetrics&
 LineLayout LineLayout::Build(std::u16string_view text, double width, const FontMetrics& metrics, bool wrap)
 {
     LineLayout layout;
-    layout.m_starts.reserve(text.size() / 32 + 1);
+    layout.Rebuild(text, width, metrics, wrap);
+    return layout;
+}
+
+bool LineLayout::Rebuild(std::u16string_view text, double width, const FontMetrics& metrics, bool wrap,
+                         std::size_t line_limit)
+{
+    m_starts.clear();
+    m_starts.push_back(0);
+    if (line_limit == 0)
+        return false;
+    m_starts.reserve(text.size() / 32 + 1);
     double x = 0;
     std::size_t line_start = 0;
     std::size_t last_break_opportunity = 0; // after the line's last space or wide character, 0 for none
@@ -39,7 +50,9 @@ LineLayout LineLayout::Build(std::u16string_view text, double width, const FontM
         const char16_t c = text[i];
         if (c == u'\n') {
             line_start = i + 1;
-            layout.m_starts.push_back(line_start);
+            m_starts.push_back(line_start);
+            if (m_starts.size() > line_limit)
+                return false;
             x = 0;
             last_break_opportunity = 0;
             continue;
@@ -51,7 +64,9 @@ LineLayout LineLayout::Build(std::u16string_view text, double width, const FontM
         if (wrap && c != u' ' && x + advance > width && i > line_start) {
             // Break at the line's last opportunity when there is one, else before this character.
             const std::size_t start = !IsWide(c) && last_break_opportunity > line_start ? last_break_opportunity : i;
-            layout.m_starts.push_back(start);
+            m_starts.push_back(start);
+            if (m_starts.size() > line_limit)
+                return false;
             line_start = start;
             last_break_opportunity = 0;
             x = 0;
@@ -62,7 +77,7 @@ LineLayout LineLayout::Build(std::u16string_view text, double width, const FontM
         if (c == u' ' || IsWide(c))
             last_break_opportunity = i + 1;
     }
-    return layout;
+    return true;
 }
 
 std::size_t LineLayout::LineEnd(std::size_t line, std::u16string_view text) const

@@ -3,6 +3,7 @@
 #include "canvas/Font.h"
 
 #include <cstddef>
+#include <limits>
 #include <string_view>
 #include <vector>
 
@@ -14,6 +15,11 @@ namespace blanktext {
 class LineLayout {
 public:
     static LineLayout Build(std::u16string_view text, double width, const FontMetrics& metrics, bool wrap);
+    // Lays a text out again in place, reusing the storage of the lines before. It stops as
+    // soon as the text takes more than `line_limit` lines and then answers false, leaving a
+    // partial layout: enough to know that the text does not fit.
+    bool Rebuild(std::u16string_view text, double width, const FontMetrics& metrics, bool wrap,
+                 std::size_t line_limit = std::numeric_limits<std::size_t>::max());
 
     std::size_t LineCount() const { return m_starts.size(); }
     std::size_t LineStart(std::size_t line) const { return m_starts[line]; }

@@ -1,6 +1,6 @@
 #include "PopupMenu.h"
 
-#include "SkinFont.h"
+#include "InstalledFont.h"
 #include "SkinText.h"
 #include "text/Unicode.h"
 
@@ -15,17 +15,9 @@ constexpr int kLabelLeft = 24;
 constexpr int kLabelRight = 16;
 constexpr int kNoEntry = -1;
 
-FontSpec MenuFont()
-{
-    FontSpec spec = SkinFont::Standard3().Spec();
-    if (auto face = ResolveFace(spec.face))
-        spec.face = *face;
-    return spec;
-}
-
 double LabelWidth(std::string_view utf8)
 {
-    const FontMetrics& metrics = MetricsFor(MenuFont());
+    const FontMetrics& metrics = MetricsFor(InstalledFont(SkinFont::Standard3()));
     double width = 0;
     for (char16_t c : Utf8ToUtf16(utf8))
         width += metrics.Advance(c);
@@ -99,15 +91,18 @@ private:
     int m_pressed = kNoEntry;
 };
 
-PopupMenu::PopupMenu(Host& host, std::vector<MenuEntry> entries) : m_host(host), m_entries(std::move(entries)) {}
+PopupMenu::PopupMenu(Host& host, std::vector<MenuEntry> entries)
+    : m_host(host), m_entries(std::move(entries)), m_size(Measure(m_entries))
+{
+}
 
 PopupMenu::~PopupMenu() = default;
 
-Size PopupMenu::MenuSize() const
+Size PopupMenu::Measure(const std::vector<MenuEntry>& entries)
 {
     double label_width = 0;
     int height = 2 * kFrame;
-    for (const MenuEntry& entry : m_entries) {
+    for (const MenuEntry& entry : entries) {
         height += entry.IsSeparator() ? kSeparatorHeight : kItemHeight;
         if (!entry.IsSeparator())
             label_width = std::max(label_width, LabelWidth(entry.label));
@@ -121,14 +116,14 @@ Rect PopupMenu::EntryRect(std::size_t index) const
     for (std::size_t i = 0; i < index && i < m_entries.size(); ++i)
         top += m_entries[i].IsSeparator() ? kSeparatorHeight : kItemHeight;
     const int height = index < m_entries.size() && m_entries[index].IsSeparator() ? kSeparatorHeight : kItemHeight;
-    return {kFrame, top, MenuSize().width - 2 * kFrame, height};
+    return {kFrame, top, m_size.width - 2 * kFrame, height};
 }
 
 void PopupMenu::Open(Point screen_point)
 {
     Close();
     m_closed_window.reset();
-    const Size size = MenuSize();
+    const Size size = m_size;
     const Size screen = m_host.ScreenSize();
     Rect place{screen_point.x, screen_point.y, size.width, size.height};
     if (place.Right() > screen.width)

@@ -40,7 +40,7 @@ public:
 
     const std::vector<MenuEntry>& Entries() const { return m_entries; }
     // The size of the menu, and the rectangle of entry `index` within it.
-    Size MenuSize() const;
+    Size MenuSize() const { return m_size; }
     Rect EntryRect(std::size_t index) const;
     ElementWindow* Window() const { return m_window.get(); }
 
@@ -51,10 +51,12 @@ public:
 
 private:
     class Panel;
+    static Size Measure(const std::vector<MenuEntry>& entries);
     void Pick(int command);
 
     Host& m_host;
     std::vector<MenuEntry> m_entries;
+    Size m_size;
     std::unique_ptr<ElementWindow> m_window;
     // A closed window is kept until the next opening or the end, because the menu closes
     // from inside its own window's input handling.

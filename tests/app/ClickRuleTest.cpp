@@ -16,6 +16,10 @@ struct PointerScript {
     int expected_units;
 };
 
+// Names the case in messages (gtest would otherwise print the struct's raw bytes, padding
+// included).
+void PrintTo(const PointerScript& script, std::ostream* out) { *out << script.name; }
+
 class ClickRule : public ProgramRun, public ::testing::WithParamInterface<PointerScript> {};
 
 }

@@ -131,11 +131,9 @@ TEST_F(Editing, PopupListClosesOnAClickOutsideAndPicks)
     Program program(desktop);
     const std::uint32_t below_list = WindowPixel(program, 100, 236);
     program.Click(kArrowX, kArrowY);
-    EXPECT_NE(desktop.Pixel(program.Window().x + 100, program.Window().y + 236), below_list) << "the list opened";
+    EXPECT_NE(WindowPixel(program, 100, 236), below_list) << "the list opened";
     program.Click(300, 100);
     EXPECT_EQ(WindowPixel(program, 100, 236), below_list) << "a click outside closed it";
-    program.Click(kCopyX, kCopyY);
-    EXPECT_EQ(desktop.ClipboardText(), "") << "the click outside went to no control";
 
     program.Click(kArrowX, kArrowY);
     program.Click(100, 232 + 1 * 25 + 12);

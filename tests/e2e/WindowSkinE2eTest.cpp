@@ -100,6 +100,8 @@ struct MoveCase {
     bool moves;
 };
 
+void PrintTo(const MoveCase& move, std::ostream* out) { *out << move.name; }
+
 class WindowMove : public WindowSkin, public ::testing::WithParamInterface<MoveCase> {};
 
 TEST_P(WindowMove, TheTopStripMovesTheWindowAndNothingBelowItDoes)

@@ -1,6 +1,7 @@
 #include "ElementWindowFixture.h"
 
 #include "kit/EditboxEx.h"
+#include "kit/InstalledFont.h"
 #include "text/Gbk.h"
 #include "text/Unicode.h"
 
@@ -191,9 +192,7 @@ TEST_F(EditboxExTest, ScrollBarShowsOnlyWhileTheTextIsTallerAndNarrowsTheWrap)
     EXPECT_EQ(box.TextArea().width, full_width - ScrollBar::kWidth);
 
     // A line that fits the full width but not the narrower one wraps only while the bar shows.
-    FontSpec spec = SkinFont::Standard3().Spec();
-    spec.face = ResolveFace(spec.face).value_or(spec.face);
-    const FontMetrics& metrics = MetricsFor(spec);
+    const FontMetrics& metrics = MetricsFor(InstalledFont(SkinFont::Standard3()));
     std::u16string line;
     while (OffsetInLine(line, 0, line.size(), metrics) <= full_width - ScrollBar::kWidth)
         line += u'a';
@@ -411,8 +410,9 @@ TEST_F(EditboxMenu, OpensAtThePointerOnAnUnfocusedEmptyBoxAfterFocusingIt)
     ASSERT_EQ(box.Menu()->Entries().size(), labels.size());
     for (std::size_t i = 0; i < labels.size(); ++i) {
         EXPECT_EQ(box.Menu()->Entries()[i].label, labels[i]);
-        if (!labels[i].empty())
+        if (!labels[i].empty()) {
             EXPECT_EQ(Utf16ToGbk(Utf8ToUtf16(labels[i])).size(), 15u);
+        }
     }
     EXPECT_TRUE(box.Menu()->Entries()[4].IsSeparator());
 }

@@ -93,6 +93,18 @@ TEST(LineLayout, OffsetsAndPositionsAgreeAndIgnoreBreaks)
     EXPECT_EQ(PositionAtOffset(text, 0, 3, -5, kMetrics), 0u);
 }
 
+TEST(LineLayout, RebuildStopsOnceTheTextPassesTheLineLimit)
+{
+    LineLayout layout = LineLayout::Build(u"old\ntext\nlines\nhere", 100, kMetrics, true);
+    EXPECT_TRUE(layout.Rebuild(u"a\nb\nc", 100, kMetrics, true, 3));
+    EXPECT_EQ(layout.LineCount(), 3u);
+    EXPECT_FALSE(layout.Rebuild(u"a\nb\nc\nd\ne", 100, kMetrics, true, 3));
+    EXPECT_FALSE(layout.Rebuild(u"abcdefgh", 12, kMetrics, true, 3)); // four wrapped lines
+    EXPECT_FALSE(layout.Rebuild(u"", 100, kMetrics, true, 0));
+    EXPECT_TRUE(layout.Rebuild(u"abcdefgh", 12, kMetrics, true));
+    EXPECT_EQ(layout.LineCount(), 4u);
+}
+
 TEST(LineLayout, MeasuresACharacterOutsideTheBasicPlaneOnce)
 {
     const std::u16string text = u"a\U00020000b"; // a wide ideograph as a surrogate pair

@@ -46,7 +46,10 @@ std::vector<std::string> AtomNames(Display* display, const std::string& bytes_of
     return names;
 }
 
-Window ClipboardOwner(Display* display) { return XGetSelectionOwner(display, XInternAtom(display, "CLIPBOARD", False)); }
+Window ClipboardOwner(Display* display)
+{
+    return XGetSelectionOwner(display, XInternAtom(display, "CLIPBOARD", False));
+}
 
 bool WindowExists(Display* display, Window window)
 {
@@ -196,7 +199,8 @@ public:
     {
         std::promise<void> ready;
         auto running = ready.get_future();
-        m_thread = std::thread([this, display_name, ready = std::move(ready)]() mutable { RunCommand(display_name, ready); });
+        m_thread = std::thread(
+            [this, display_name, ready = std::move(ready)]() mutable { Serve(display_name, ready); });
         running.wait();
     }
     ~FakeClipboardManager()
@@ -214,7 +218,7 @@ public:
     }
 
 private:
-    void RunCommand(const std::string& display_name, std::promise<void>& ready)
+    void Serve(const std::string& display_name, std::promise<void>& ready)
     {
         Display* display = XOpenDisplay(display_name.c_str());
         Window window = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 1, 1, 0, 0, 0);

@@ -107,8 +107,11 @@ TEST_F(X11MessageBoxTest, ClickConfirmsOnlyWhenPressedAndReleasedOnTheButton)
         if (!place)
             return;
         Point face{button.x + 3, button.y + 3};
-        std::string on_button = std::to_string(place->x + button.x + 10) + " " + std::to_string(place->y + button.y + 10);
-        std::string beside = std::to_string(place->x + button.x - 20) + " " + std::to_string(place->y + button.y + 10);
+        auto screen_point = [&](int x, int y) {
+            return std::to_string(place->x + x) + " " + std::to_string(place->y + y);
+        };
+        std::string on_button = screen_point(button.x + 10, button.y + 10);
+        std::string beside = screen_point(button.x - 20, button.y + 10);
         box.AwaitPixel(face, kButtonFace);
         // Pressed on the button and let go beside it: the button comes up and nothing closes.
         RunCommand("xdotool mousemove " + on_button + " mousedown 1");

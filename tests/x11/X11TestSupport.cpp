@@ -30,14 +30,14 @@ bool WaitReadable(int fd, int timeout_ms)
 }
 
 // Waits for an event that the predicate accepts, for at most the silence limit.
-bool WaitForEvent(Display* display, XEvent& event, const std::function<bool(const XEvent&)>& wanted)
+bool WaitForEvent(Display* display, XEvent& event, std::function<bool(const XEvent&)> wanted)
 {
     auto matches = [](Display*, XEvent* candidate, XPointer argument) -> Bool {
-        return (*reinterpret_cast<const std::function<bool(const XEvent&)>*>(argument))(*candidate);
+        return (*reinterpret_cast<std::function<bool(const XEvent&)>*>(argument))(*candidate);
     };
     auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kSilenceLimitMs);
     for (;;) {
-        if (XCheckIfEvent(display, &event, matches, reinterpret_cast<XPointer>(const_cast<std::function<bool(const XEvent&)>*>(&wanted))))
+        if (XCheckIfEvent(display, &event, matches, reinterpret_cast<XPointer>(&wanted)))
             return true;
         auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0)

@@ -80,7 +80,8 @@ TEST_F(X11WindowTest, MainWindowIsUndecoratedAtItsPlaceWithItsIdentity)
     XFree(class_hint.res_name);
     XFree(class_hint.res_class);
 
-    EXPECT_EQ(LongProperty(m_display, *id, "_NET_WM_PID"), std::vector<unsigned long>{static_cast<unsigned long>(getpid())});
+    EXPECT_EQ(LongProperty(m_display, *id, "_NET_WM_PID"),
+              std::vector<unsigned long>{static_cast<unsigned long>(getpid())});
     // Functions and decorations given; move, minimize and close, no decoration at all.
     EXPECT_EQ(LongProperty(m_display, *id, "_MOTIF_WM_HINTS"), (std::vector<unsigned long>{3, 4 | 8 | 32, 0, 0, 0}));
     EXPECT_EQ(LongProperty(m_display, *id, "_NET_WM_WINDOW_TYPE"),
@@ -89,7 +90,8 @@ TEST_F(X11WindowTest, MainWindowIsUndecoratedAtItsPlaceWithItsIdentity)
     XSizeHints hints{};
     long supplied = 0;
     ASSERT_TRUE(XGetWMNormalHints(m_display, *id, &hints, &supplied));
-    EXPECT_EQ(hints.flags & (USPosition | PPosition | PMinSize | PMaxSize), USPosition | PPosition | PMinSize | PMaxSize);
+    const long wanted_flags = USPosition | PPosition | PMinSize | PMaxSize;
+    EXPECT_EQ(hints.flags & wanted_flags, wanted_flags);
     EXPECT_EQ((Size{hints.min_width, hints.min_height}), (Size{384, 240}));
     EXPECT_EQ((Size{hints.max_width, hints.max_height}), (Size{384, 240}));
 
@@ -322,7 +324,8 @@ TEST_F(X11WindowTest, KeysBecomeKeyEventsWithTheirCharacter)
             *m_host,
             [&] {
                 auto press = std::find_if(client.keys.begin(), client.keys.end(), is_own_press);
-                return press != client.keys.end() && std::find_if(press, client.keys.end(), is_own_release) != client.keys.end();
+                return press != client.keys.end() &&
+                       std::find_if(press, client.keys.end(), is_own_release) != client.keys.end();
             },
             3s))
             << entry.keys;

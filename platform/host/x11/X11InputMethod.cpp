@@ -167,7 +167,8 @@ KeyLookup X11InputMethod::LookUp(XKeyEvent& event)
     std::string text(64, '\0');
     KeySym keysym = NoSymbol;
     Status status = XLookupNone;
-    int length = Xutf8LookupString(entry->context, &event, text.data(), static_cast<int>(text.size()), &keysym, &status);
+    int length =
+        Xutf8LookupString(entry->context, &event, text.data(), static_cast<int>(text.size()), &keysym, &status);
     if (status == XBufferOverflow) {
         // A long commit: the method keeps it until it is fetched with room enough.
         text.resize(static_cast<std::size_t>(length));

@@ -58,7 +58,11 @@ Modifier ModifiersOf(unsigned state, KeySym keysym)
     return modifiers;
 }
 
-bool IsPrintable(char32_t character) { return character >= 0x20 && character != 0x7F && !(character >= 0x80 && character < 0xA0); }
+bool IsPrintable(char32_t character)
+{
+    bool control = character < 0x20 || character == 0x7F || (character >= 0x80 && character < 0xA0);
+    return !control;
+}
 
 std::u32string DecodeUtf8(std::string_view utf8)
 {

@@ -16,7 +16,7 @@ Key KeyFromKeysym(KeySym keysym);
 // some layouts produce with Shift already consumed.
 Modifier ModifiersOf(unsigned state, KeySym keysym);
 
-// A printable character: no control character and no delete.
+// A printable character: neither a C0 or C1 control character nor delete.
 bool IsPrintable(char32_t character);
 
 std::u32string DecodeUtf8(std::string_view utf8);

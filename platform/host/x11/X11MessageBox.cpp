@@ -8,8 +8,8 @@ namespace blanktext {
 
 namespace {
 
-// The box's behaviour: the button is pressed while the left button that went down on it
-// is held over it, and a release over it confirms.
+// The box's behaviour: the button looks pressed while the left button that went down on it
+// is held over it, and a release over it confirms. A press elsewhere never presses it.
 class MessageBoxClient final : public WindowClient {
 public:
     MessageBoxClient(MessageBoxView& view, Bitmap& frame) : m_view(view), m_frame(frame) { Repaint(); }
@@ -24,7 +24,7 @@ public:
         bool over = m_view.Button().Contains(event.position);
         switch (event.action) {
         case PointerAction::Press:
-            m_held = true;
+            m_held = over;
             SetPressed(over);
             break;
         case PointerAction::Move:

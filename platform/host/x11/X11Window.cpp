@@ -234,9 +234,10 @@ void X11Window::Present(const Bitmap& frame)
     image.green_mask = 0x00FF00;
     image.blue_mask = 0x0000FF;
     XInitImage(&image);
-    XPutImage(m_display, m_frame, m_gc, &image, 0, 0, 0, 0, static_cast<unsigned>(width), static_cast<unsigned>(height));
-    XCopyArea(m_display, m_frame, m_window, m_gc, 0, 0, static_cast<unsigned>(width), static_cast<unsigned>(height), 0,
-              0);
+    auto copied_width = static_cast<unsigned>(width);
+    auto copied_height = static_cast<unsigned>(height);
+    XPutImage(m_display, m_frame, m_gc, &image, 0, 0, 0, 0, copied_width, copied_height);
+    XCopyArea(m_display, m_frame, m_window, m_gc, 0, 0, copied_width, copied_height, 0, 0);
     m_has_frame = true;
 }
 
