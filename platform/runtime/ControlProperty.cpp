@@ -3,7 +3,6 @@
 #include "runtime/ControlLookup.h"
 #include "runtime/NewText.h"
 #include "runtime/RuntimeState.h"
-#include "text/Gbk.h"
 
 #include <cstring>
 
@@ -11,8 +10,16 @@ namespace blanktext {
 
 namespace {
 
-enum CommonProperty { kLeft = 0, kTop = 1, kWidth = 2, kHeight = 3, kTag = 4, kVisible = 5, kDisabled = 6, kCursor = 7 };
-constexpr int kContent = 8;
+// The properties that every control shares, and property 8, the content of the controls
+// that have one.
+enum PropertyIndex { kLeft = 0, kTop = 1, kWidth = 2, kHeight = 3, kVisible = 5, kDisabled = 6, kContent = 8 };
+
+// Left, top, width or height of a place, by property index.
+int& PlaceField(Rect& place, int property_index)
+{
+    int* fields[] = {&place.x, &place.y, &place.width, &place.height};
+    return *fields[property_index - kLeft];
+}
 
 }
 
@@ -31,13 +38,12 @@ PropertyValue GetControlProperty(WindowId window, ControlId control, int propert
     Element& element = *found->element;
     switch (property_index) {
     case kLeft:
-        return PropertyValue::Number(element.Place().x);
     case kTop:
-        return PropertyValue::Number(element.Place().y);
     case kWidth:
-        return PropertyValue::Number(element.Place().width);
-    case kHeight:
-        return PropertyValue::Number(element.Place().height);
+    case kHeight: {
+        Rect place = element.Place();
+        return PropertyValue::Number(PlaceField(place, property_index));
+    }
     case kVisible:
         return PropertyValue::Number(element.IsVisible() ? 1 : 0);
     case kDisabled:
@@ -63,24 +69,16 @@ void SetControlProperty(WindowId window, ControlId control, int property_index, 
     if (!found)
         return;
     Element& element = *found->element;
-    Rect place = element.Place();
     switch (property_index) {
     case kLeft:
-        place.x = value.number;
-        element.SetPlace(place);
-        return;
     case kTop:
-        place.y = value.number;
-        element.SetPlace(place);
-        return;
     case kWidth:
-        place.width = value.number;
+    case kHeight: {
+        Rect place = element.Place();
+        PlaceField(place, property_index) = value.number;
         element.SetPlace(place);
         return;
-    case kHeight:
-        place.height = value.number;
-        element.SetPlace(place);
-        return;
+    }
     case kVisible:
         element.SetVisible(value.number != 0);
         return;
