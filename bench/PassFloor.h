@@ -1,0 +1,34 @@
+#pragma once
+
+#include <benchmark/benchmark.h>
+
+#include <functional>
+#include <string_view>
+
+namespace blanktext::bench {
+
+// The floor of one generate pass over a text: what any pass must do at the least. The text
+// goes from UTF-16 to GBK (the read), is copied once (the join), comes back from GBK to
+// UTF-16 (the write) and is laid out into the edit box's lines from cached advances.
+void RunPassFloor(std::u16string_view text);
+
+struct FloorPairedStep {
+    // Untimed, before each iteration: puts the program back in the state to measure from.
+    std::function<void()> prepare;
+    // The figure.
+    std::function<void()> operation;
+    // How many floor passes the operation is held against (9 for a click with N = 9).
+    double floor_passes = 1;
+};
+
+// Times the step with manual timing and, between its iterations, the floor over the edit
+// box's text as the step meets it, so that both see the same machine however its speed
+// drifts during the run (the floor takes about as much time in all as the step). Reports
+// the counters median_ms (the step), floor_ms (one floor pass), ratio (the step against
+// floor_passes floor passes), all from medians, and the median minor page faults of the
+// step and of the floor (faults, floor_faults): with the C library's default allocator
+// a big text's buffers go back to the system after each pass and are faulted in again,
+// which on a virtual machine can cost more than the work itself.
+void MeasureBesideFloor(benchmark::State& state, const FloorPairedStep& step);
+
+}
