@@ -53,6 +53,9 @@ struct GbkCase {
     std::string gbk;
 };
 
+// Prints the case as its GBK bytes (gtest would otherwise print the struct's raw bytes).
+void PrintTo(const GbkCase& gbk_case, std::ostream* out) { *out << ::testing::PrintToString(gbk_case.gbk); }
+
 class GbkConversion : public ::testing::TestWithParam<GbkCase> {};
 
 TEST_P(GbkConversion, RoundTrips)
