@@ -201,6 +201,26 @@ void X11HostTest::TearDown()
         XCloseDisplay(m_display);
 }
 
+std::unique_ptr<HostWindow> X11HostTest::ShowWindow(const Rect& place, WindowClient& client, bool popup)
+{
+    WindowSpec spec;
+    spec.place = place;
+    spec.popup = popup;
+    auto window = m_host->CreateHostWindow(spec, client);
+    window->Show();
+    EXPECT_TRUE(PumpUntil(*m_host, [&] { return FindShown(place).has_value(); }));
+    return window;
+}
+
+std::optional<Window> X11HostTest::FindShown(const Rect& place)
+{
+    for (Window window : WindowsOfThisProcess(m_display)) {
+        if (IsShownOnScreen(m_display, window) && RootGeometry(m_display, window) == place)
+            return window;
+    }
+    return std::nullopt;
+}
+
 bool PumpUntil(Host& host, const std::function<bool()>& condition, std::chrono::milliseconds limit)
 {
     // A ticking timer wakes the waiting pump so that the condition is looked at often.

@@ -62,6 +62,11 @@ protected:
 
     static const std::string& DisplayName() { return s_server->Name(); }
 
+    // Creates and shows a window and waits until it is on the screen.
+    std::unique_ptr<HostWindow> ShowWindow(const Rect& place, WindowClient& client, bool popup = false);
+    // The window of this process whose client area is on the screen at exactly this place.
+    std::optional<Window> FindShown(const Rect& place);
+
     std::unique_ptr<Host> m_host;
     Display* m_display = nullptr;
 

@@ -46,15 +46,6 @@ protected:
         m_window_manager.reset();
     }
 
-    // The window of this process whose client area is on the screen at exactly this place.
-    std::optional<Window> FindShown(const Rect& place)
-    {
-        for (Window window : WindowsOfThisProcess(m_display)) {
-            if (IsShownOnScreen(m_display, window) && RootGeometry(m_display, window) == place)
-                return window;
-        }
-        return std::nullopt;
-    }
 
     std::unique_ptr<ChildProcess> m_window_manager;
 };
@@ -64,9 +55,8 @@ TEST_F(X11WindowManagerTest, WindowKeepsItsPlaceAndGetsNoFrame)
     RecordingClient client;
     WindowSpec spec;
     spec.place = {448, 392, 384, 240};
-    auto window = m_host->CreateHostWindow(spec, client);
-    window->Show();
-    ASSERT_TRUE(PumpUntil(*m_host, [&] { return FindShown(spec.place).has_value(); }));
+    auto window = ShowWindow(spec.place, client);
+    ASSERT_TRUE(FindShown(spec.place).has_value());
     // Whatever frame the window manager puts around it has no border and no title.
     Window id = *FindShown(spec.place);
     Window root = None;
@@ -85,9 +75,8 @@ TEST_F(X11WindowManagerTest, InteractiveMoveIsTheWindowManagers)
     RecordingClient client;
     WindowSpec spec;
     spec.place = {100, 100, 200, 100};
-    auto window = m_host->CreateHostWindow(spec, client);
-    window->Show();
-    ASSERT_TRUE(PumpUntil(*m_host, [&] { return FindShown(spec.place).has_value(); }));
+    auto window = ShowWindow(spec.place, client);
+    ASSERT_TRUE(FindShown(spec.place).has_value());
     HostWindow* host_window = window.get();
     client.on_pointer = [&](const PointerEvent& event) {
         if (event.action == PointerAction::Press && event.button == PointerButton::Left)
@@ -113,9 +102,8 @@ TEST_F(X11WindowManagerTest, MinimizeAndRestoreGoThroughTheWindowManager)
     RecordingClient client;
     WindowSpec spec;
     spec.place = {100, 100, 200, 100};
-    auto window = m_host->CreateHostWindow(spec, client);
-    window->Show();
-    ASSERT_TRUE(PumpUntil(*m_host, [&] { return FindShown(spec.place).has_value(); }));
+    auto window = ShowWindow(spec.place, client);
+    ASSERT_TRUE(FindShown(spec.place).has_value());
     Window id = *FindShown(spec.place);
     auto state = [&] {
         auto values = LongProperty(m_display, id, "WM_STATE");

@@ -21,28 +21,6 @@ protected:
             GTEST_SKIP() << "xdotool is not installed";
     }
 
-    // Creates and shows a window and waits until it is on the screen.
-    std::unique_ptr<HostWindow> ShowWindow(const Rect& place, WindowClient& client, bool popup = false)
-    {
-        WindowSpec spec;
-        spec.place = place;
-        spec.popup = popup;
-        auto window = m_host->CreateHostWindow(spec, client);
-        window->Show();
-        EXPECT_TRUE(PumpUntil(*m_host, [&] { return FindShown(place).has_value(); }));
-        return window;
-    }
-
-    // The window of this process that is on the screen at exactly this place.
-    std::optional<Window> FindShown(const Rect& place)
-    {
-        for (Window window : WindowsOfThisProcess(m_display)) {
-            if (IsShownOnScreen(m_display, window) && RootGeometry(m_display, window) == place)
-                return window;
-        }
-        return std::nullopt;
-    }
-
     // Waits until the client has recorded a pointer event that the predicate accepts.
     bool AwaitPointer(RecordingClient& client, const std::function<bool(const PointerEvent&)>& wanted)
     {
