@@ -1,4 +1,4 @@
-#include "ElementWindowFixture.h"
+#include "kit/ElementWindowFixture.h"
 
 #include "kit/EditboxEx.h"
 
