@@ -17,8 +17,16 @@ enum PropertyIndex { kLeft = 0, kTop = 1, kWidth = 2, kHeight = 3, kVisible = 5,
 // Left, top, width or height of a place, by property index.
 int& PlaceField(Rect& place, int property_index)
 {
-    int* fields[] = {&place.x, &place.y, &place.width, &place.height};
-    return *fields[property_index - kLeft];
+    switch (property_index) {
+    case kLeft:
+        return place.x;
+    case kTop:
+        return place.y;
+    case kWidth:
+        return place.width;
+    default:
+        return place.height;
+    }
 }
 
 }
