@@ -7,7 +7,7 @@ packages=(
   build-essential cmake pkg-config
   libx11-dev libcairo2-dev libpango1.0-dev nlohmann-json3-dev
   libgtest-dev libbenchmark-dev
-  fonts-arphic-uming
+  fonts-arphic-uming fonts-dejavu-core
   xvfb xdotool xclip x11-utils openbox
   valgrind
 )
