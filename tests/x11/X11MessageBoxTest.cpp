@@ -13,17 +13,7 @@ using namespace std::chrono_literals;
 const std::string kText = "运行时出错!\r\n\r\n错误信息：载入启动窗口失败\r\n";
 const std::string kTitle = "错误";
 
-class X11MessageBoxTest : public X11HostTest {
-protected:
-    void SetUp() override
-    {
-        X11HostTest::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
-        if (!ProgramInstalled("xdotool"))
-            GTEST_SKIP() << "xdotool is not installed";
-    }
-};
+class X11MessageBoxTest : public X11InputTest {};
 
 // Drives the box from another connection while the host's modal loop runs.
 class BoxDriver {

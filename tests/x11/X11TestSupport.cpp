@@ -201,6 +201,15 @@ void X11HostTest::TearDown()
         XCloseDisplay(m_display);
 }
 
+void X11InputTest::SetUp()
+{
+    X11HostTest::SetUp();
+    if (IsSkipped() || HasFatalFailure())
+        return;
+    if (!ProgramInstalled("xdotool"))
+        GTEST_SKIP() << "xdotool is not installed";
+}
+
 std::unique_ptr<HostWindow> X11HostTest::ShowWindow(const Rect& place, WindowClient& client, bool popup)
 {
     WindowSpec spec;

@@ -74,6 +74,12 @@ private:
     static std::unique_ptr<XvfbServer> s_server;
 };
 
+// A host test that drives the server with xdotool.
+class X11InputTest : public X11HostTest {
+protected:
+    void SetUp() override;
+};
+
 // Pumps the host until the condition holds; false when it still does not after `limit`.
 bool PumpUntil(Host& host, const std::function<bool()>& condition,
                std::chrono::milliseconds limit = std::chrono::seconds(10));

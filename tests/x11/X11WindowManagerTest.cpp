@@ -46,7 +46,6 @@ protected:
         m_window_manager.reset();
     }
 
-
     std::unique_ptr<ChildProcess> m_window_manager;
 };
 

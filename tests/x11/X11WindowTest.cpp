@@ -10,17 +10,8 @@ namespace {
 
 using namespace std::chrono_literals;
 
-class X11WindowTest : public X11HostTest {
+class X11WindowTest : public X11InputTest {
 protected:
-    void SetUp() override
-    {
-        X11HostTest::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
-        if (!ProgramInstalled("xdotool"))
-            GTEST_SKIP() << "xdotool is not installed";
-    }
-
     // Waits until the client has recorded a pointer event that the predicate accepts.
     bool AwaitPointer(RecordingClient& client, const std::function<bool(const PointerEvent&)>& wanted)
     {

@@ -39,6 +39,18 @@ constexpr long kSourceApplication = 1;
 constexpr long kStateRemove = 0;
 constexpr long kStateAdd = 1;
 
+// A pointer event at an X event's place, with its modifiers and time.
+template<typename XPointerEvent>
+PointerEvent PointerEventOf(const XPointerEvent& event, PointerAction action)
+{
+    PointerEvent pointer;
+    pointer.action = action;
+    pointer.position = {event.x, event.y};
+    pointer.modifiers = ModifiersOf(event.state, NoSymbol);
+    pointer.time_ms = static_cast<std::uint32_t>(event.time);
+    return pointer;
+}
+
 Rect AtLeastOnePixel(Rect place)
 {
     place.width = std::max(place.width, 1);
@@ -351,16 +363,12 @@ void X11Window::OnButton(const XButtonEvent& event)
         }
         return;
     }
-    PointerEvent pointer;
-    pointer.position = {event.x, event.y};
-    pointer.modifiers = ModifiersOf(event.state, NoSymbol);
-    pointer.time_ms = static_cast<std::uint32_t>(event.time);
     bool press = event.type == ButtonPress;
+    PointerEvent pointer = PointerEventOf(event, press ? PointerAction::Press : PointerAction::Release);
     switch (event.button) {
     case Button1:
     case Button2:
     case Button3:
-        pointer.action = press ? PointerAction::Press : PointerAction::Release;
         pointer.button = event.button == Button1   ? PointerButton::Left
                          : event.button == Button2 ? PointerButton::Middle
                                                    : PointerButton::Right;
@@ -387,12 +395,7 @@ void X11Window::OnMotion(const XMotionEvent& event)
         XMoveWindow(m_display, m_window, m_place.x, m_place.y);
         return;
     }
-    PointerEvent pointer;
-    pointer.action = PointerAction::Move;
-    pointer.position = {event.x, event.y};
-    pointer.modifiers = ModifiersOf(event.state, NoSymbol);
-    pointer.time_ms = static_cast<std::uint32_t>(event.time);
-    m_client.HandlePointer(pointer);
+    m_client.HandlePointer(PointerEventOf(event, PointerAction::Move));
 }
 
 void X11Window::OnLeave(const XCrossingEvent& event)
@@ -401,12 +404,7 @@ void X11Window::OnLeave(const XCrossingEvent& event)
     // move of the pointer.
     if (m_drag || event.detail == NotifyInferior || event.mode == NotifyUngrab)
         return;
-    PointerEvent pointer;
-    pointer.action = PointerAction::Leave;
-    pointer.position = {event.x, event.y};
-    pointer.modifiers = ModifiersOf(event.state, NoSymbol);
-    pointer.time_ms = static_cast<std::uint32_t>(event.time);
-    m_client.HandlePointer(pointer);
+    m_client.HandlePointer(PointerEventOf(event, PointerAction::Leave));
 }
 
 void X11Window::OnKey(XKeyEvent& event)
