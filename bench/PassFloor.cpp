@@ -2,7 +2,7 @@
 
 #include "ProgramSession.h"
 #include "kit/EditboxEx.h"
-#include "kit/InstalledFont.h"
+#include "kit/SkinFont.h"
 #include "kit/LineLayout.h"
 #include "text/Gbk.h"
 
@@ -17,7 +17,7 @@ namespace blanktext::bench {
 namespace {
 
 // The edit box's font: the design leaves it at its default setting.
-const FontMetrics& EditBoxMetrics() { return MetricsFor(InstalledFont(EditboxSettings{}.font)); }
+const FontMetrics& EditBoxMetrics() { return MetricsFor(EditboxSettings{}.font.InstalledSpec()); }
 
 // Medians rather than means: the other processes of a busy machine slow single runs down
 // now and then, and the median is not moved by a few of those.

@@ -1,7 +1,7 @@
 #include "EditboxEx.h"
 
 #include "ElementWindow.h"
-#include "InstalledFont.h"
+#include "SkinFont.h"
 #include "OutOfMemory.h"
 #include "SkinText.h"
 #include "text/Gbk.h"
@@ -59,7 +59,7 @@ std::vector<MenuEntry> MenuEntries(const EditboxEx& box)
 }
 
 EditboxEx::EditboxEx(const Rect& place, EditboxSettings settings)
-    : Element(place), m_settings(std::move(settings)), m_font(InstalledFont(m_settings.font)),
+    : Element(place), m_settings(std::move(settings)), m_font(m_settings.font.InstalledSpec()),
       m_metrics(MetricsFor(m_font))
 {
     m_scroll_bar.on_scroll = [this](int position) {

@@ -1,6 +1,6 @@
 #include "PopupMenu.h"
 
-#include "InstalledFont.h"
+#include "SkinFont.h"
 #include "SkinText.h"
 #include "text/Unicode.h"
 
@@ -17,7 +17,7 @@ constexpr int kNoEntry = -1;
 
 double LabelWidth(std::string_view utf8)
 {
-    const FontMetrics& metrics = MetricsFor(InstalledFont(SkinFont::Standard3()));
+    const FontMetrics& metrics = MetricsFor(SkinFont::Standard3().InstalledSpec());
     double width = 0;
     for (char16_t c : Utf8ToUtf16(utf8))
         width += metrics.Advance(c);

@@ -1,7 +1,7 @@
 #include "ElementWindowFixture.h"
 
 #include "kit/EditboxEx.h"
-#include "kit/InstalledFont.h"
+#include "kit/SkinFont.h"
 #include "text/Gbk.h"
 #include "text/Unicode.h"
 
@@ -192,7 +192,7 @@ TEST_F(EditboxExTest, ScrollBarShowsOnlyWhileTheTextIsTallerAndNarrowsTheWrap)
     EXPECT_EQ(box.TextArea().width, full_width - ScrollBar::kWidth);
 
     // A line that fits the full width but not the narrower one wraps only while the bar shows.
-    const FontMetrics& metrics = MetricsFor(InstalledFont(SkinFont::Standard3()));
+    const FontMetrics& metrics = MetricsFor(SkinFont::Standard3().InstalledSpec());
     std::u16string line;
     while (OffsetInLine(line, 0, line.size(), metrics) <= full_width - ScrollBar::kWidth)
         line += u'a';
