@@ -52,12 +52,11 @@ protected:
 TEST_F(X11WindowManagerTest, WindowKeepsItsPlaceAndGetsNoFrame)
 {
     RecordingClient client;
-    WindowSpec spec;
-    spec.place = {448, 392, 384, 240};
-    auto window = ShowWindow(spec.place, client);
-    ASSERT_TRUE(FindShown(spec.place).has_value());
+    const Rect place{448, 392, 384, 240};
+    auto window = ShowWindow(place, client);
+    ASSERT_TRUE(FindShown(place).has_value());
     // Whatever frame the window manager puts around it has no border and no title.
-    Window id = *FindShown(spec.place);
+    Window id = *FindShown(place);
     Window root = None;
     Window parent = None;
     Window* children = nullptr;
@@ -65,17 +64,16 @@ TEST_F(X11WindowManagerTest, WindowKeepsItsPlaceAndGetsNoFrame)
     XQueryTree(m_display, id, &root, &parent, &children, &count);
     if (children)
         XFree(children);
-    EXPECT_EQ(RootGeometry(m_display, parent), spec.place);
-    EXPECT_TRUE(PumpUntil(*m_host, [&] { return window->Place() == spec.place; }));
+    EXPECT_EQ(RootGeometry(m_display, parent), place);
+    EXPECT_TRUE(PumpUntil(*m_host, [&] { return window->Place() == place; }));
 }
 
 TEST_F(X11WindowManagerTest, InteractiveMoveIsTheWindowManagers)
 {
     RecordingClient client;
-    WindowSpec spec;
-    spec.place = {100, 100, 200, 100};
-    auto window = ShowWindow(spec.place, client);
-    ASSERT_TRUE(FindShown(spec.place).has_value());
+    const Rect place{100, 100, 200, 100};
+    auto window = ShowWindow(place, client);
+    ASSERT_TRUE(FindShown(place).has_value());
     HostWindow* host_window = window.get();
     client.on_pointer = [&](const PointerEvent& event) {
         if (event.action == PointerAction::Press && event.button == PointerButton::Left)
@@ -99,11 +97,10 @@ TEST_F(X11WindowManagerTest, InteractiveMoveIsTheWindowManagers)
 TEST_F(X11WindowManagerTest, MinimizeAndRestoreGoThroughTheWindowManager)
 {
     RecordingClient client;
-    WindowSpec spec;
-    spec.place = {100, 100, 200, 100};
-    auto window = ShowWindow(spec.place, client);
-    ASSERT_TRUE(FindShown(spec.place).has_value());
-    Window id = *FindShown(spec.place);
+    const Rect place{100, 100, 200, 100};
+    auto window = ShowWindow(place, client);
+    ASSERT_TRUE(FindShown(place).has_value());
+    Window id = *FindShown(place);
     auto state = [&] {
         auto values = LongProperty(m_display, id, "WM_STATE");
         return values.empty() ? WithdrawnState : static_cast<int>(values.front());

@@ -44,7 +44,6 @@ void HeadlessWindow::Apply(WindowCommand command)
 void HeadlessWindow::Present(const Bitmap& frame)
 {
     m_frame = frame;
-    ++m_present_count;
 }
 
 void HeadlessWindow::BeginInteractiveMove(Point press) { m_move_started_at = press; }

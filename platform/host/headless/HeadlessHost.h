@@ -37,7 +37,6 @@ public:
     const WindowSpec& Spec() const { return m_spec; }
     WindowClient& Client() const { return m_client; }
     const Bitmap& Frame() const { return m_frame; }
-    int PresentCount() const { return m_present_count; }
     CursorShape Cursor() const { return m_cursor; }
     bool IsMinimized() const { return m_minimized; }
     bool HasCapture() const { return m_captured; }
@@ -54,7 +53,6 @@ private:
     bool m_maximized = false;
     bool m_captured = false;
     Bitmap m_frame;
-    int m_present_count = 0;
     CursorShape m_cursor = CursorShape::Arrow;
     std::optional<Point> m_move_started_at;
     Rect m_input_spot;
