@@ -89,8 +89,10 @@ TEST_F(X11MessageBoxTest, ClickConfirmsOnlyWhenPressedAndReleasedOnTheButton)
 
     MessageBoxView view(kText, MessageIcon::Information);
     const Rect& button = view.Button();
+    std::atomic<bool> painted = false;
     std::atomic<bool> pressed_look = false;
     std::atomic<bool> released_look = false;
+    std::atomic<std::uint32_t> seen_pressed = 0;
     std::thread driver([&] {
         BoxDriver box(DisplayName());
         auto place = box.AwaitBox();
@@ -102,21 +104,25 @@ TEST_F(X11MessageBoxTest, ClickConfirmsOnlyWhenPressedAndReleasedOnTheButton)
         };
         std::string on_button = screen_point(button.x + 10, button.y + 10);
         std::string beside = screen_point(button.x - 20, button.y + 10);
-        box.AwaitPixel(face, kButtonFace);
+        painted = box.AwaitPixel(face, kButtonFace);
         // Pressed on the button and let go beside it: the button comes up and nothing closes.
-        RunCommand("xdotool mousemove " + on_button + " mousedown 1");
+        // Each press waits until the server has the pointer where it was sent.
+        RunCommand("xdotool mousemove --sync " + on_button);
+        RunCommand("xdotool mousedown 1");
         pressed_look = box.AwaitPixel(face, kButtonFacePressed);
-        RunCommand("xdotool mousemove " + beside);
+        seen_pressed = box.Pixel(face);
+        RunCommand("xdotool mousemove --sync " + beside);
         released_look = box.AwaitPixel(face, kButtonFace);
         RunCommand("xdotool mouseup 1");
         // A click on the main window meanwhile goes nowhere.
         RunCommand("xdotool mousemove 20 20 click 1");
         // Pressed and let go on the button: confirmed.
-        RunCommand("xdotool mousemove " + on_button + " click 1");
+        RunCommand("xdotool mousemove --sync " + on_button + " click 1");
     });
     m_host->ShowMessageBox(kText, kTitle, MessageIcon::Information);
     driver.join();
-    EXPECT_TRUE(pressed_look);
+    EXPECT_TRUE(painted);
+    EXPECT_TRUE(pressed_look) << std::hex << "the button's face showed " << seen_pressed;
     EXPECT_TRUE(released_look);
     m_host->Pump(Host::WaitMode::Poll);
     EXPECT_TRUE(std::none_of(main_client.pointer.begin(), main_client.pointer.end(), [](const PointerEvent& event) {
