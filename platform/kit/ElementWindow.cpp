@@ -300,10 +300,8 @@ void ElementWindow::Compose()
 {
     auto canvas = OpenCanvas(m_frame);
     canvas->Clear({255, 255, 255, 255});
-    if (m_skin_element && IsShown(*m_skin_element)) {
-        const Bitmap& skin = m_skin_element->Render();
-        canvas->DrawBitmap(skin, {0, 0, skin.Width(), skin.Height()}, m_skin_element->Place(), Filter::Nearest);
-    }
+    if (m_skin_element && IsShown(*m_skin_element))
+        m_skin->PaintWindow(*canvas);
     const Rect area = m_skin ? m_skin->ControlArea() : Rect{0, 0, m_frame.Width(), m_frame.Height()};
     ClipScope clip(*canvas, area);
     for (const auto& element : m_elements) {

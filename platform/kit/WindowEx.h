@@ -68,6 +68,7 @@ public:
     bool ClaimsPoint(Point window_point) const override;
     Rect ControlArea() const override;
     void FitWindow(Size window_size) override;
+    void PaintWindow(Canvas& frame) const override { Paint(frame); }
 
     void OnPointerMove(const PointerEvent& event) override;
     void OnPointerLeave() override;

@@ -193,13 +193,14 @@ std::vector<CaptionButtonSet> ParseCaptionButtons(const Json& settings)
 
 WindowSkinSettings ParseWindowSkin(const Json& settings)
 {
-    WindowSkinSettings skin;
+    // Built-in pictures are drawn only where the settings name them, not made as defaults
+    // only to be replaced.
+    WindowSkinSettings skin{.background_picture = ParseBackgroundPicture(settings),
+                            .caption_buttons = ParseCaptionButtons(settings)};
     skin.border_type = Value(settings, "border_type", skin.border_type);
     skin.outer_ring = ColourArgb(settings, "outer_ring", skin.outer_ring);
     skin.inner_ring = ColourArgb(settings, "inner_ring", skin.inner_ring);
-    skin.background_picture = ParseBackgroundPicture(settings);
     skin.background_mode = Value(settings, "background_mode", skin.background_mode);
-    skin.caption_buttons = ParseCaptionButtons(settings);
     skin.caption_fade_interval = Value(settings, "caption_fade_interval", skin.caption_fade_interval);
     skin.move_mode = Value(settings, "move_mode", skin.move_mode);
     skin.show_icon = Value(settings, "show_icon", skin.show_icon);

@@ -24,6 +24,14 @@ void RecordProgramFolder(RuntimeState& runtime)
     std::filesystem::current_path(program.parent_path(), error);
 }
 
+// Ends the process through the host, which never comes back from it; the compiler cannot
+// see that through the virtual call.
+[[noreturn]] void EndProcess(Host& host, int exit_code)
+{
+    host.ExitProcess(exit_code);
+    std::abort();
+}
+
 }
 
 std::string RuntimeErrorText(std::string_view message)
@@ -41,7 +49,7 @@ void FailRuntime(std::string_view message)
     runtime.host->ShowMessageBox(RuntimeErrorText(message), "错误", MessageIcon::Error);
     runtime.exit_routines.clear();
     CleanUp();
-    runtime.host->ExitProcess(-1);
+    EndProcess(*runtime.host, -1);
 }
 
 void InitialiseRuntime()
@@ -96,7 +104,7 @@ void CleanUp()
 void TerminateProgram(int exit_code)
 {
     CleanUp();
-    Runtime().host->ExitProcess(exit_code);
+    EndProcess(*Runtime().host, exit_code);
 }
 
 int RunProcess(const ProgramDefinition& program, Host& host)
@@ -117,7 +125,7 @@ int RunProcess(const ProgramDefinition& program, HostFactory open_host)
         return 1;
     }
     const int exit_code = RunProcess(program, *host);
-    host->ExitProcess(exit_code);
+    EndProcess(*host, exit_code);
 }
 
 }

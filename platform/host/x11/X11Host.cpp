@@ -137,6 +137,9 @@ std::unique_ptr<HostWindow> X11Host::CreateHostWindow(const WindowSpec& spec, Wi
 
 std::optional<int> X11Host::Pump(WaitMode mode)
 {
+    // What was asked for since the last pass goes out now; XPending sends nothing while
+    // events are still queued.
+    XFlush(m_display);
     if (!m_quit_code && mode == WaitMode::Wait && XPending(m_display) == 0)
         WaitForInput(m_display, m_timers.MillisecondsToNext(TimerQueue::Clock::now()));
     // Only what is queued now: a steady stream of input must not keep the timers waiting.
@@ -219,6 +222,10 @@ std::uint32_t X11Host::ReadDoubleClickTime() const
 
 std::optional<XEvent> X11Host::NextEvent()
 {
+    // The input method opens before the first event is taken rather than with the host:
+    // reading the locale's compose table takes longer than building the whole window, which
+    // can be on the screen meanwhile. No key is looked up before this.
+    m_input_method->Start();
     while (XPending(m_display) > 0) {
         XEvent event;
         XNextEvent(m_display, &event);

@@ -5,6 +5,7 @@
 #include "XlibHeaders.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace blanktext {
 
@@ -22,8 +23,6 @@ char32_t CharacterOfKeysym(KeySym keysym)
 
 }
 
-X11InputMethod::X11InputMethod(Display* display) : m_display(display) { Open(); }
-
 X11InputMethod::~X11InputMethod()
 {
     for (Context& entry : m_contexts) {
@@ -35,6 +34,16 @@ X11InputMethod::~X11InputMethod()
     if (m_waiting)
         XUnregisterIMInstantiateCallback(m_display, nullptr, nullptr, nullptr, OnInstantiate,
                                          reinterpret_cast<XPointer>(this));
+}
+
+void X11InputMethod::Start()
+{
+    if (std::exchange(m_started, true))
+        return;
+    // What the windows have asked for goes to the server first, so that they can appear
+    // while the method reads its tables.
+    XFlush(m_display);
+    Open();
 }
 
 void X11InputMethod::Open()

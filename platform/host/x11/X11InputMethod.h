@@ -23,10 +23,13 @@ struct KeyLookup {
 // method is opened again and every window gets a new context.
 class X11InputMethod {
 public:
-    explicit X11InputMethod(Display* display);
+    explicit X11InputMethod(Display* display) : m_display(display) {}
     ~X11InputMethod();
     X11InputMethod(const X11InputMethod&) = delete;
     X11InputMethod& operator=(const X11InputMethod&) = delete;
+
+    // Opens the method, once; windows attached before then get their contexts now.
+    void Start();
 
     // `event_mask` is what the window selects; the context's filter events are added to it.
     void Attach(Window window, long event_mask);
@@ -53,6 +56,7 @@ private:
     static void OnDestroy(XIM method, XPointer client_data, XPointer call_data);
 
     Display* m_display;
+    bool m_started = false;
     XIM m_method = nullptr;
     bool m_waiting = false;
     Window m_focused = None;

@@ -65,7 +65,7 @@ X11Window::X11Window(X11Host& host, const WindowSpec& spec, WindowRole role, Win
       m_place(AtLeastOnePixel(spec.place)), m_requested(m_place)
 {
     XSetWindowAttributes attributes{};
-    // No background: the window shows its last frame and nothing is cleared before it.
+    // No background until the first frame comes (see Present): nothing is cleared before it.
     attributes.background_pixmap = None;
     attributes.border_pixel = 0;
     attributes.colormap = host.GetColormap();
@@ -168,10 +168,17 @@ void X11Window::Show()
     if (m_role != WindowRole::Popup)
         m_place_corrections = 2;
     XMapRaised(m_display, m_window);
+    // Without a window manager nobody gives a new window the keyboard. Nothing redirects
+    // the map either, so the window is viewable when the server takes the next request.
+    if (m_role != WindowRole::Popup && !m_host.HasWindowManager())
+        XSetInputFocus(m_display, m_window, RevertToParent, CurrentTime);
     if (m_role == WindowRole::Popup) {
         GrabPointer(False);
         XGrabKeyboard(m_display, m_window, False, GrabModeAsync, GrabModeAsync, CurrentTime);
     }
+    // The window and its keyboard are there now, not at the loop's next pass: what the user
+    // types the moment it appears must reach it.
+    XFlush(m_display);
 }
 
 void X11Window::Hide()
@@ -250,7 +257,12 @@ void X11Window::Present(const Bitmap& frame)
     auto copied_height = static_cast<unsigned>(height);
     XPutImage(m_display, m_frame, m_gc, &image, 0, 0, 0, 0, copied_width, copied_height);
     XCopyArea(m_display, m_frame, m_window, m_gc, 0, 0, copied_width, copied_height, 0, 0);
-    m_has_frame = true;
+    if (!m_has_frame) {
+        // The server then fills what becomes visible from the last frame itself: a window
+        // shows its first frame the moment it is mapped, before its Expose comes round.
+        XSetWindowBackgroundPixmap(m_display, m_window, m_frame);
+        m_has_frame = true;
+    }
 }
 
 void X11Window::SetCursor(CursorShape shape)
@@ -343,6 +355,7 @@ void X11Window::ReadState()
 
 void X11Window::OnExpose(const XExposeEvent& event)
 {
+    // A server may have taken the background as a copy of an older frame.
     if (m_has_frame) {
         XCopyArea(m_display, m_frame, m_window, m_gc, event.x, event.y, static_cast<unsigned>(event.width),
                   static_cast<unsigned>(event.height), event.x, event.y);
@@ -458,9 +471,6 @@ void X11Window::OnConfigure(const XConfigureEvent& event)
 void X11Window::OnMap()
 {
     m_mapped = true;
-    // Without a window manager nobody gives a new window the keyboard.
-    if (m_role != WindowRole::Popup && !m_host.HasWindowManager())
-        XSetInputFocus(m_display, m_window, RevertToParent, CurrentTime);
     Point origin = RootOrigin();
     m_place.x = origin.x;
     m_place.y = origin.y;
