@@ -87,6 +87,10 @@ TEST_F(X11MessageBoxTest, ClickConfirmsOnlyWhenPressedAndReleasedOnTheButton)
     main_window->Show();
     ASSERT_TRUE(PumpUntil(*m_host, [&] { return !WindowsOfThisProcess(m_display).empty(); }));
 
+    // The box does not appear under a resting pointer: every pointer event it gets comes
+    // from the moves below.
+    RunCommand("xdotool mousemove --sync 100 50");
+
     MessageBoxView view(kText, MessageIcon::Information);
     const Rect& button = view.Button();
     std::atomic<bool> painted = false;
