@@ -7,7 +7,6 @@
 #include <array>
 #include <csignal>
 #include <cstdio>
-#include <cstring>
 #include <fcntl.h>
 #include <fstream>
 #include <stdexcept>
@@ -142,12 +141,15 @@ Desktop::Desktop(int width, int height)
         _exit(127);
     }
     close(pipe_fds[1]);
-    char number[16] = {};
-    const ssize_t got = read(pipe_fds[0], number, sizeof number - 1);
-    close(pipe_fds[0]);
-    if (got <= 0)
+    m_report = pipe_fds[0];
+    // The number comes as a line, not always in one piece.
+    std::string number;
+    char character = 0;
+    while (read(m_report, &character, 1) == 1 && character != '\n')
+        number.push_back(character);
+    if (number.empty())
         throw std::runtime_error("Xvfb did not start (is it installed?)");
-    m_display = ":" + std::string(number, std::strcspn(number, "\n"));
+    m_display = ":" + number;
 }
 
 void Desktop::StartWindowManager()
@@ -183,6 +185,8 @@ Desktop::~Desktop()
         kill(m_server, SIGTERM);
         waitpid(m_server, nullptr, 0);
     }
+    if (m_report >= 0)
+        close(m_report);
 }
 
 std::string Desktop::Run(const std::string& command) const

@@ -46,6 +46,9 @@ public:
 
 private:
     pid_t m_server = -1;
+    // Where the server reports its display number; kept open while it runs, since a server
+    // that cannot write its report gives up.
+    int m_report = -1;
     pid_t m_window_manager = -1;
     std::string m_display;
 };
