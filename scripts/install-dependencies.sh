@@ -5,10 +5,10 @@ set -euo pipefail
 
 packages=(
   build-essential cmake pkg-config
-  libx11-dev libcairo2-dev libpango1.0-dev nlohmann-json3-dev
+  libx11-dev libxrandr-dev libxinerama-dev libcairo2-dev libpango1.0-dev nlohmann-json3-dev
   libgtest-dev libbenchmark-dev
   fonts-arphic-uming fonts-dejavu-core
-  xvfb xdotool xclip x11-utils openbox
+  xvfb xserver-xephyr xdotool xclip x11-utils openbox
   valgrind
 )
 
