@@ -11,7 +11,7 @@ ButtonEx::ButtonEx(const Rect& place, ButtonSettings settings)
 
 int ButtonEx::CurrentSlot() const
 {
-    if (!IsEnabled())
+    if (!IsEnabledInWindow())
         return kDisabledSlot;
     return static_cast<int>(m_state) + 1;
 }

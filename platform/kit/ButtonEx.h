@@ -26,9 +26,9 @@ struct ButtonSettings {
 //   left button pressed        pressed   3
 //   left button released       hover     2, and a click when this button took the press
 //
-// Being disabled is a flag beside the state: it shows slot 4 whatever the state, and the
-// pointer's entering and leaving are not delivered meanwhile. A new look replaces the old
-// one at once.
+// Being disabled, by its own flag or by its window's, is a flag beside the state: it shows
+// slot 4 whatever the state, and the pointer's entering and leaving are not delivered
+// meanwhile. A new look replaces the old one at once.
 class ButtonEx : public Element {
 public:
     enum class State { Normal, Hover, Pressed };

@@ -32,6 +32,14 @@ void Element::SetEnabled(bool enabled)
     m_enabled = enabled;
     OnEnabledChanged();
     Invalidate();
+    if (m_window)
+        m_window->ElementEnabledChanged(*this);
+}
+
+bool Element::IsEnabledInWindow() const
+{
+    const ElementWindow* window = Window();
+    return m_enabled && (!window || window->IsEnabled());
 }
 
 void Element::Invalidate()

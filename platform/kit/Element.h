@@ -24,7 +24,10 @@ public:
     void SetPlace(const Rect& place);
 
     bool IsVisible() const { return m_visible; }
+    // The element's own enabled flag, as its settings and property 6 hold it.
     bool IsEnabled() const { return m_enabled; }
+    // Enabled in effect: the element's own flag and its window's enabled state together.
+    bool IsEnabledInWindow() const;
     void SetVisible(bool visible);
     void SetEnabled(bool enabled);
 

@@ -43,6 +43,15 @@ void ElementWindow::Show()
 
 void ElementWindow::Hide() { m_native->Hide(); }
 
+void ElementWindow::ElementEnabledChanged(const Element& element)
+{
+    if (&element != m_skin_element)
+        return;
+    // Every element redraws, so that each shows the window's state, a button its disabled image.
+    for (const auto& other : m_elements)
+        other->Invalidate();
+}
+
 // --- Hit testing
 
 bool ElementWindow::IsShown(const Element& element) const
@@ -54,9 +63,7 @@ bool ElementWindow::IsShown(const Element& element) const
 
 bool ElementWindow::TakesInput(const Element* element) const
 {
-    if (!element || !element->IsEnabled())
-        return false;
-    return !m_skin_element || element == m_skin_element || m_skin_element->IsEnabled();
+    return element && element->IsEnabledInWindow();
 }
 
 Element* ElementWindow::ElementAt(Point window_point) const

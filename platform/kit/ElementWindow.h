@@ -37,6 +37,11 @@ public:
     void Show();
     void Hide();
 
+    // The window is enabled while its skin is; its elements count as disabled otherwise.
+    bool IsEnabled() const { return !m_skin_element || m_skin_element->IsEnabled(); }
+    // An element's own enabled flag changed; the skin's takes the window's state with it.
+    void ElementEnabledChanged(const Element& element);
+
     // The close request of Esc and of the window system.
     std::function<void()> on_close_request;
     // A press outside the window (popups grab the pointer and see these).

@@ -205,6 +205,32 @@ TEST_F(ButtonInWindow, DisabledButtonShowsImageFourAndIgnoresThePointer)
     EXPECT_EQ(PixelAt(296, 208), Argb::FromRgb(0x9A9A9A));
 }
 
+// Disabling the window, through its skin, disables its buttons in look as well: image 4
+// whatever the state, the pointer ignored, and the own image again once the window is enabled.
+TEST_F(ButtonInWindow, DisablingTheWindowShowsImageFourOnItsButtons)
+{
+    const Argb normal_ring = Over(kImages[0].ring, kWindowBackground);
+    const Argb disabled_ring = kImages[3].ring;
+    const Argb disabled_band = Over(kImages[3].bands[3], kWindowBackground);
+    ASSERT_EQ(PixelAt(296, 208), normal_ring);
+
+    skin->SetEnabled(false);
+    EXPECT_TRUE(button->IsEnabled());
+    EXPECT_EQ(PixelAt(296, 208), disabled_ring);
+    EXPECT_EQ(PixelAt(375, 231), disabled_ring);
+    EXPECT_EQ(PixelAt(298, 227), disabled_band);
+    host.MovePointer({336, 220});
+    host.Click({336, 220});
+    EXPECT_EQ(PixelAt(296, 208), disabled_ring);
+    EXPECT_EQ(button->GetState(), ButtonEx::State::Normal);
+    EXPECT_EQ(clicks, 0);
+
+    skin->SetEnabled(true);
+    EXPECT_EQ(PixelAt(296, 208), normal_ring);
+    host.Click({336, 220});
+    EXPECT_EQ(clicks, 1);
+}
+
 // The caption keeps to the rectangle inside the content inset, halo included; outside it
 // the button shows only its image.
 TEST_F(ButtonInWindow, CaptionStaysInsideTheContentInset)
