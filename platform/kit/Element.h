@@ -9,6 +9,7 @@
 namespace blanktext {
 
 class ElementWindow;
+class WindowSkin;
 
 // The base of every skinned element. An element draws onto a canvas of its own, the size of
 // the element, cleared to fully transparent before each redraw; its window composites that
@@ -63,6 +64,8 @@ public:
     virtual void OnFocusChanged(bool /*focused*/) {}
     // The window's construction is complete.
     virtual void OnWindowBuilt() {}
+    // The element as a window skin, when it is one.
+    virtual WindowSkin* AsWindowSkin() { return nullptr; }
 
     virtual CursorShape Cursor(Point) const { return CursorShape::Arrow; }
 

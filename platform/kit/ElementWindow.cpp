@@ -34,6 +34,16 @@ void ElementWindow::AttachSkin(Element& element, WindowSkin& skin)
     ScheduleFrame();
 }
 
+void ElementWindow::OnWindowBuilt()
+{
+    for (const auto& element : m_elements) {
+        if (WindowSkin* skin = element->AsWindowSkin()) {
+            AttachSkin(*element, *skin);
+            return;
+        }
+    }
+}
+
 void ElementWindow::Show()
 {
     m_native->Show();

@@ -32,6 +32,9 @@ public:
     Element& Add(std::unique_ptr<Element> element);
     // Makes an element the window's skin: the bottom layer that claims the frame margin.
     void AttachSkin(Element& element, WindowSkin& skin);
+    // The window's construction is complete: its lowest window-skin element, if any, becomes
+    // its skin.
+    void OnWindowBuilt();
     const std::vector<std::unique_ptr<Element>>& Elements() const { return m_elements; }
 
     void Show();

@@ -64,6 +64,8 @@ public:
     // The caption buttons, where the settings show them.
     const CaptionButtons* Buttons() const { return m_settings.show_caption_buttons ? &m_buttons : nullptr; }
 
+    WindowSkin* AsWindowSkin() override { return this; }
+
     // --- WindowSkin
     bool ClaimsPoint(Point window_point) const override;
     Rect ControlArea() const override;

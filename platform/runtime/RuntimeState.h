@@ -61,4 +61,8 @@ void CleanUp();
 // Destroys an open window of the design without raising its events.
 void DestroyWindow(WindowId window);
 
+// Tells each control of a window just built, from the last in the design's list to the
+// first, and then the window itself, that the window's construction is complete.
+void TellConstructionComplete(LoadedWindow& window);
+
 }

@@ -85,6 +85,14 @@ void DestroyWindow(WindowId id)
     window.reset();
 }
 
+void TellConstructionComplete(LoadedWindow& window)
+{
+    const std::vector<UnitDesign>& units = window.design->units;
+    for (auto unit = units.rbegin(); unit != units.rend(); ++unit)
+        window.controls.at(unit->id).element->OnWindowBuilt();
+    window.window->OnWindowBuilt();
+}
+
 void OpenStartWindow(WindowId id)
 {
     RuntimeState& runtime = Runtime();
@@ -111,12 +119,9 @@ void OpenStartWindow(WindowId id)
         std::unique_ptr<Element> created = CreateElement(*unit);
         created->SetEventSink([id, unit_id = unit->id](int event) { return RaiseEvent(id, unit_id, event); });
         Element& element = window.window->Add(std::move(created));
-        if (unit->type == ElementType::WindowEx)
-            window.window->AttachSkin(element, static_cast<WindowEx&>(element));
         window.controls[unit->id] = {unit->type, &element};
     }
-    for (auto unit = design->units.begin(); unit != design->units.end(); ++unit)
-        window.controls[unit->id].element->OnWindowBuilt();
+    TellConstructionComplete(window);
     --runtime.event_hold_count;
 
     const std::uint32_t unit = design->unit_id;
