@@ -415,19 +415,20 @@ void EditboxEx::HandleKey(const KeyEvent& event)
 
 void EditboxEx::OnText(const TextEvent& event)
 {
-    if (event.text.empty())
-        return;
-    GuardMemory(GetHostOrNull(), [&] {
-        InsertUserText(event.text);
-        AfterUserEdit(true);
-    });
+    GuardMemory(GetHostOrNull(), [&] { AfterUserEdit(InsertUserText(event.text)); });
 }
 
-void EditboxEx::InsertUserText(std::u16string_view text)
+bool EditboxEx::InsertUserText(std::u16string_view text)
 {
+    // Clipboard and input-method texts end at their first NUL, as the system's texts do;
+    // what lies beyond it was never part of the text.
+    text = text.substr(0, text.find(u'\0'));
+    if (text.empty())
+        return false;
     if (!m_settings.multi_line)
         text = text.substr(0, text.find_first_of(u"\r\n"));
     m_document.Insert(text);
+    return true;
 }
 
 void EditboxEx::MoveCaretVertically(int lines)
@@ -518,10 +519,8 @@ void EditboxEx::Paste()
     if (!host)
         return;
     const auto text = host->ClipboardText();
-    if (!text || text->empty())
-        return;
-    InsertUserText(Utf8ToUtf16(*text));
-    AfterUserEdit(true);
+    if (text)
+        AfterUserEdit(InsertUserText(Utf8ToUtf16(*text)));
 }
 
 void EditboxEx::Undo() { AfterUserEdit(m_document.Undo()); }

@@ -103,9 +103,10 @@ private:
     std::size_t PositionAt(Point point) const;
     void MoveCaretVertically(int lines);
     void HandleKey(const KeyEvent& event);
-    // Inserts what the user typed, pasted or composed; a single-line box keeps only the
-    // first line of it.
-    void InsertUserText(std::u16string_view text);
+    // Inserts what the user pasted or composed, up to its first NUL; a single-line box
+    // keeps only the first line of it. False, with nothing changed, when nothing comes
+    // before the NUL.
+    bool InsertUserText(std::u16string_view text);
     // Ends a user edit: layout, caret and view updated, then the changed event when the
     // text changed.
     void AfterUserEdit(bool changed);

@@ -3,6 +3,8 @@
 #include "kit/ComboboxEx.h"
 #include "kit/PopupList.h"
 
+#include <string>
+
 namespace blanktext::testing {
 namespace {
 
@@ -172,6 +174,14 @@ TEST_F(ComboboxExTest, TextPartScrollsSidewaysToKeepTheCaretInView)
         host.PressKey(Key::Left);
     EXPECT_EQ(part.HorizontalOffset(), 0);
     EXPECT_EQ(part.CaretRect().x, area.x);
+}
+
+TEST_F(ComboboxExTest, TextPartTakesAPasteUpToItsFirstNul)
+{
+    host.Click(TextPartPoint());
+    host.SetClipboardText(std::string("2\0 and more", 11));
+    host.PressKey(Key::V, Modifier::Ctrl);
+    EXPECT_EQ(list.ShownText(), u"12");
 }
 
 TEST_F(ComboboxExTest, ArrowLookFollowsThePointerAndTheButton)

@@ -294,6 +294,44 @@ TEST_F(EditboxExTest, InputMethodTextGoesInInOnePieceWithTheSpotAtTheCaret)
     EXPECT_EQ(box.Text(), u"abc");
 }
 
+// Clipboard and input-method texts end at their first NUL.
+struct NulCase {
+    const char* name;
+    bool paste;
+    std::u16string arriving;
+    std::u16string expected;
+    std::size_t events;
+};
+
+void PrintTo(const NulCase& row, std::ostream* out) { *out << row.name; }
+
+class EditboxNul : public EditboxExTest, public ::testing::WithParamInterface<NulCase> {};
+
+TEST_P(EditboxNul, TextEndsAtItsFirstNul)
+{
+    const NulCase& c = GetParam();
+    box.SetTextFromProgram(u"xy");
+    Focus();
+    host.PressKey(Key::Left);
+    if (c.paste) {
+        host.SetClipboardText(Utf16ToUtf8(c.arriving));
+        host.PressKey(Key::V, Modifier::Ctrl);
+    } else {
+        host.CommitText(c.arriving);
+    }
+    EXPECT_EQ(box.Text(), c.expected);
+    EXPECT_EQ(events.size(), c.events);
+    EXPECT_EQ(box.Document().CanUndo(), c.events > 0); // nothing inserted, nothing to undo
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, EditboxNul,
+    ::testing::Values(NulCase{"PasteKeepsWhatComesBefore", true, std::u16string(u"ab\0cd", 5), u"xaby", 1},
+                      NulCase{"CommitKeepsWhatComesBefore", false, std::u16string(u"ab\0cd", 5), u"xaby", 1},
+                      NulCase{"PasteThatStartsWithNulInsertsNothing", true, std::u16string(u"\0cd", 3), u"xy", 0},
+                      NulCase{"CommitThatStartsWithNulInsertsNothing", false, std::u16string(u"\0cd", 3), u"xy", 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // --- Looks
 
 struct LookCase {
