@@ -138,7 +138,8 @@ private:
     bool m_caret_on = false;
     std::optional<TimerId> m_blink_timer;
     std::unique_ptr<PopupMenu> m_menu;
-    // Drawing keeps the images of the lines it drew; they depend on nothing but the text.
+    // Drawing keeps the images of the lines it drew; they depend on nothing but the text
+    // and the sideways scroll.
     mutable LineImageCache m_line_images{kLineImagesKept};
 };
 

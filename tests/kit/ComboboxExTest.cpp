@@ -1,4 +1,5 @@
 #include "ElementWindowFixture.h"
+#include "TextInk.h"
 
 #include "kit/ComboboxEx.h"
 #include "kit/PopupList.h"
@@ -182,6 +183,22 @@ TEST_F(ComboboxExTest, TextPartTakesAPasteUpToItsFirstNul)
     host.SetClipboardText(std::string("2\0 and more", 11));
     host.PressKey(Key::V, Modifier::Ctrl);
     EXPECT_EQ(list.ShownText(), u"12");
+}
+
+TEST_F(ComboboxExTest, TextPartDrawsALineWiderThanAnyPictureUpToItsCaret)
+{
+    host.Click(TextPartPoint());
+    host.SetClipboardText(std::string(6000, 'x')); // some 36 000 pixels
+    host.PressKey(Key::V, Modifier::Ctrl);
+    host.MovePointer({380, 20});
+    const EditboxEx& part = list.TextPart();
+    const Rect area = part.TextArea();
+    const Rect caret = part.CaretRect();
+    ASSERT_GT(caret.x, area.x + 50);
+    const Bitmap& image = list.Render();
+    EXPECT_TRUE(HasInk(image, {area.x, area.y, caret.x - area.x, area.height}));
+    const Argb caret_pixel = image.At(caret.x, caret.y + caret.height / 2);
+    EXPECT_TRUE(IsInk(caret_pixel) && caret_pixel.a == 255) << ::testing::PrintToString(caret_pixel.Value());
 }
 
 TEST_F(ComboboxExTest, ArrowLookFollowsThePointerAndTheButton)

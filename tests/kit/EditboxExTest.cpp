@@ -1,4 +1,5 @@
 #include "ElementWindowFixture.h"
+#include "TextInk.h"
 
 #include "kit/EditboxEx.h"
 #include "kit/SkinFont.h"
@@ -331,6 +332,51 @@ INSTANTIATE_TEST_SUITE_P(
                       NulCase{"PasteThatStartsWithNulInsertsNothing", true, std::u16string(u"\0cd", 3), u"xy", 0},
                       NulCase{"CommitThatStartsWithNulInsertsNothing", false, std::u16string(u"\0cd", 3), u"xy", 0}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// --- Wide lines and tabs
+
+TEST_F(EditboxExTest, ALineWiderThanAnyPictureLeavesItsTextTheNextLineAndTheCaretShowing)
+{
+    // Spaces hang past the edge, so the first line is some 36 000 pixels wide.
+    box.SetTextFromProgram(u"x" + std::u16string(6000, u' ') + u"\r\nnext");
+    host.Click(TextPoint(1, 0));
+    ASSERT_EQ(Caret(), 6003u);
+    host.MovePointer({380, 230});
+    const Bitmap& image = BoxImage();
+    const Rect area = box.TextArea();
+    const int line_height = box.LineHeight();
+    EXPECT_TRUE(HasInk(image, {area.x, area.y, 10, line_height}));                    // "x"
+    EXPECT_TRUE(HasInk(image, {area.x + 2, area.y + line_height, 30, line_height})); // "next"
+    const Rect caret = box.CaretRect();
+    EXPECT_TRUE(Near(image.At(caret.x, caret.y + caret.height / 2), Argb::FromRgb(0x000000)));
+}
+
+TEST_F(EditboxExTest, TabsDrawWhereTheCaretAndClicksMeasureThem)
+{
+    box.SetTextFromProgram(u"a\tb\tc");
+    host.MovePointer({380, 230});
+    const Rect area = box.TextArea();
+    const Rect band{area.x, area.y, area.width, box.LineHeight()};
+    const std::vector<InkSpan> glyphs = InkSpans(BoxImage(), band);
+    ASSERT_EQ(glyphs.size(), 3u);
+    const auto click_at = [&](int x) {
+        host.AdvanceTime(1000); // apart, so that no two clicks make a double click
+        host.Click(Point{kBoxOrigin.x + x, kBoxOrigin.y + band.y + band.height / 2});
+    };
+    const std::size_t before[] = {0, 2, 4};
+    for (std::size_t k = 0; k < glyphs.size(); ++k) {
+        // A click on a glyph's left edge lands before its character, one on its right
+        // edge after it, and the caret then stands at the glyph's sides.
+        click_at(glyphs[k].left);
+        EXPECT_EQ(Caret(), before[k]) << k;
+        EXPECT_LE(box.CaretRect().x, glyphs[k].left) << k;
+        EXPECT_GE(box.CaretRect().x, glyphs[k].left - 2) << k;
+        click_at(glyphs[k].right - 1);
+        EXPECT_EQ(Caret(), before[k] + 1) << k;
+        EXPECT_GE(box.CaretRect().x, glyphs[k].right - 1) << k;
+        EXPECT_LE(box.CaretRect().x, glyphs[k].right + 1) << k;
+    }
+}
 
 // --- Looks
 
