@@ -13,7 +13,9 @@ bool IsTrailingUnit(std::u16string_view text, std::size_t index)
     return IsLowSurrogate(text[index]) && index > 0 && IsHighSurrogate(text[index - 1]);
 }
 
-bool SeparatesRuns(char16_t c) { return c == u'\t' || c == u'\r'; }
+// The text layer would end its line at a carriage return or a line or paragraph separator;
+// these and tabs draw nothing themselves.
+bool SeparatesRuns(char16_t c) { return c == u'\t' || c == u'\r' || c == u'\u2028' || c == u'\u2029'; }
 
 }
 

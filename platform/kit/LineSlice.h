@@ -18,8 +18,8 @@ struct TextRun {
 
 // What a view shows of one line: the characters that reach into a horizontal range of
 // offsets from the line's start, as runs placed by the measure that the caret and hit
-// testing use, so that glyphs stand where the caret puts them. Tabs and carriage returns
-// separate runs and draw nothing.
+// testing use, so that glyphs stand where the caret puts them. Tabs, carriage returns and
+// the line and paragraph separators (U+2028, U+2029) separate runs and draw nothing.
 struct LineSlice {
     // The slice's code units in the text.
     std::size_t start = 0;

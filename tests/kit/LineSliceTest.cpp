@@ -37,14 +37,14 @@ TEST(LineSlice, TakesOnlyTheCharactersThatReachIntoTheRange)
     EXPECT_TRUE(Slice(line, 60000, 60100).runs.empty());
 }
 
-TEST(LineSlice, TabsAndCarriageReturnsSeparateRunsPlacedByTheMeasure)
+TEST(LineSlice, TabsCarriageReturnsAndSeparatorsSeparateRunsPlacedByTheMeasure)
 {
-    const LineSlice slice = Slice(u"ab\tc\rd\t\te", -14, 400);
-    ASSERT_EQ(slice.runs.size(), 4u);
+    const LineSlice slice = Slice(u"ab\tc\rd\t\te\u2028f\u2029g", -14, 400);
+    ASSERT_EQ(slice.runs.size(), 6u);
     const struct {
         std::size_t start, end;
         double x;
-    } expected[] = {{0, 2, 0}, {3, 4, 48}, {5, 6, 54}, {8, 9, 144}};
+    } expected[] = {{0, 2, 0}, {3, 4, 48}, {5, 6, 54}, {8, 9, 144}, {10, 11, 156}, {12, 13, 168}};
     for (std::size_t i = 0; i < slice.runs.size(); ++i) {
         EXPECT_EQ(slice.runs[i].start, expected[i].start) << i;
         EXPECT_EQ(slice.runs[i].end, expected[i].end) << i;
