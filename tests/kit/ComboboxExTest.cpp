@@ -201,6 +201,26 @@ TEST_F(ComboboxExTest, TextPartDrawsALineWiderThanAnyPictureUpToItsCaret)
     EXPECT_TRUE(IsInk(caret_pixel) && caret_pixel.a == 255) << ::testing::PrintToString(caret_pixel.Value());
 }
 
+TEST_F(ComboboxExTest, TextPartDrawsTheTextAfterATabWhereTheCaretMeasuresIt)
+{
+    host.Click(TextPartPoint());
+    host.SetClipboardText("a\tb");
+    host.PressKey(Key::A, Modifier::Ctrl);
+    host.PressKey(Key::V, Modifier::Ctrl);
+    host.MovePointer({380, 20});
+    host.AdvanceTime(EditboxEx::kBlinkIntervalMs); // the caret off, so that only glyphs show ink
+    const EditboxEx& part = list.TextPart();
+    const Rect area = part.TextArea();
+    const Rect caret_after_b = part.CaretRect();
+    const std::vector<InkSpan> glyphs = InkSpans(list.Render(), area);
+    ASSERT_EQ(glyphs.size(), 2u);
+    EXPECT_GE(caret_after_b.x, glyphs[1].right - 1);
+    EXPECT_LE(caret_after_b.x, glyphs[1].right + 1);
+    host.PressKey(Key::Left);
+    EXPECT_LE(part.CaretRect().x, glyphs[1].left);
+    EXPECT_GE(part.CaretRect().x, glyphs[1].left - 2);
+}
+
 TEST_F(ComboboxExTest, ArrowLookFollowsThePointerAndTheButton)
 {
     host.MovePointer(TextPartPoint());
