@@ -30,6 +30,8 @@ void RunInProgram(const std::function<void(HeadlessHost&)>& body)
 
 EditboxEx& EditBox() { return static_cast<EditboxEx&>(*MainWindow().Find(kEditBox)->element); }
 
+ComboboxEx& CountList() { return static_cast<ComboboxEx&>(*MainWindow().Find(kCountList)->element); }
+
 Point CentreOf(ControlId control)
 {
     const Rect& place = MainWindow().Find(control)->element->Place();

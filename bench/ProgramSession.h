@@ -1,6 +1,7 @@
 #pragma once
 
 #include "host/headless/HeadlessHost.h"
+#include "kit/ComboboxEx.h"
 #include "kit/EditboxEx.h"
 #include "runtime/Runtime.h"
 
@@ -17,6 +18,7 @@ void RunInProgram(const std::function<void(HeadlessHost&)>& body);
 // --- Within RunInProgram
 
 EditboxEx& EditBox();
+ComboboxEx& CountList();
 // The centre of a control of the main window, in window coordinates, for the pointer.
 Point CentreOf(ControlId control);
 // The program's own write of the edit box's content (GBK).

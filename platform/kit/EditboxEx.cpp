@@ -1,6 +1,7 @@
 #include "EditboxEx.h"
 
 #include "ElementWindow.h"
+#include "LineSlice.h"
 #include "SkinFont.h"
 #include "OutOfMemory.h"
 #include "SkinText.h"
@@ -8,6 +9,8 @@
 #include "text/Unicode.h"
 
 #include <algorithm>
+#include <array>
+#include <charconv>
 #include <cmath>
 
 namespace blanktext {
@@ -32,16 +35,16 @@ constexpr Argb kCaretColour = Argb::FromRgb(0x000000);
 
 bool IsInsertableCharacter(char32_t c) { return c >= 30 && c <= 126; }
 
-// The characters of a line as the text layer draws them. A lone carriage return takes no
-// room in the layout, so it is left out here too.
-std::string VisibleUtf8(std::u16string_view text, std::size_t start, std::size_t end)
+// What a line's image holds follows from the slice's text and where it starts: tab stops
+// stand at offsets from the line's start.
+std::string ImageKey(std::u16string_view text, const LineSlice& slice)
 {
-    std::u16string visible;
-    visible.reserve(end - start);
-    for (std::size_t i = start; i < end; ++i)
-        if (text[i] != u'\r')
-            visible.push_back(text[i]);
-    return Utf16ToUtf8(visible);
+    std::array<char, 32> left{};
+    const auto written = std::to_chars(left.data(), left.data() + left.size(), slice.left).ptr;
+    std::string key(left.data(), written);
+    key += '|';
+    key += Utf16ToUtf8(text.substr(slice.start, slice.end - slice.start));
+    return key;
 }
 
 std::vector<MenuEntry> MenuEntries(const EditboxEx& box)
@@ -415,19 +418,20 @@ void EditboxEx::HandleKey(const KeyEvent& event)
 
 void EditboxEx::OnText(const TextEvent& event)
 {
-    if (event.text.empty())
-        return;
-    GuardMemory(GetHostOrNull(), [&] {
-        InsertUserText(event.text);
-        AfterUserEdit(true);
-    });
+    GuardMemory(GetHostOrNull(), [&] { AfterUserEdit(InsertUserText(event.text)); });
 }
 
-void EditboxEx::InsertUserText(std::u16string_view text)
+bool EditboxEx::InsertUserText(std::u16string_view text)
 {
+    // Clipboard and input-method texts end at their first NUL, as the system's texts do;
+    // what lies beyond it was never part of the text.
+    text = text.substr(0, text.find(u'\0'));
+    if (text.empty())
+        return false;
     if (!m_settings.multi_line)
         text = text.substr(0, text.find_first_of(u"\r\n"));
     m_document.Insert(text);
+    return true;
 }
 
 void EditboxEx::MoveCaretVertically(int lines)
@@ -518,10 +522,8 @@ void EditboxEx::Paste()
     if (!host)
         return;
     const auto text = host->ClipboardText();
-    if (!text || text->empty())
-        return;
-    InsertUserText(Utf8ToUtf16(*text));
-    AfterUserEdit(true);
+    if (text)
+        AfterUserEdit(InsertUserText(Utf8ToUtf16(*text)));
 }
 
 void EditboxEx::Undo() { AfterUserEdit(m_document.Undo()); }
@@ -573,25 +575,31 @@ void EditboxEx::Paint(Canvas& canvas) const
     const Argb text_colour = m_settings.text_colour.WithAlpha(m_settings.font.TextOpacity());
     const bool effect = m_settings.font.IsGlow() || m_settings.font.IsShadow();
 
+    // Only what reaches into the view is drawn, with a line height's room on either side
+    // for glyphs that overhang their advances: a line may be far wider than any picture.
+    const double view_left = m_scroll_x - line_height;
+    const double view_right = m_scroll_x + area.width + line_height;
     for (std::size_t line = first; line < last; ++line) {
         const std::size_t start = m_layout.LineStart(line);
-        const std::size_t end = m_layout.LineEnd(line, text);
-        if (end == start)
+        const LineSlice slice = SliceOfLine(text, start, m_layout.LineEnd(line, text), view_left, view_right, metrics);
+        if (slice.runs.empty())
             continue;
-        const std::string utf8 = VisibleUtf8(text, start, end);
-        // A line's image leaves room beyond its advances for glyphs that overhang them.
-        const Size size{static_cast<int>(std::ceil(OffsetInLine(text, start, end, metrics))) + line_height,
-                        line_height};
-        const Bitmap& image = m_line_images.ImageFor(utf8, size, [&](Bitmap& target) {
+        const int origin = static_cast<int>(std::floor(slice.left));
+        const Size size{static_cast<int>(std::ceil(slice.right)) - origin + line_height, line_height};
+        const Bitmap& image = m_line_images.ImageFor(ImageKey(text, slice), size, [&](Bitmap& target) {
             auto line_canvas = OpenCanvas(target);
-            if (effect)
-                DrawSkinText(*line_canvas, utf8, {0, 0, size.width, size.height}, m_settings.font,
-                             m_settings.text_colour, {HorizontalAlign::Left, VerticalAlign::Top, false});
-            else
-                line_canvas->DrawTextLine(utf8, {0, 0}, m_font, text_colour);
+            for (const TextRun& run : slice.runs) {
+                const std::string utf8 = Utf16ToUtf8(text.substr(run.start, run.end - run.start));
+                const int x = static_cast<int>(std::lround(run.x)) - origin;
+                if (effect)
+                    DrawSkinText(*line_canvas, utf8, {x, 0, size.width - x, size.height}, m_settings.font,
+                                 m_settings.text_colour, {HorizontalAlign::Left, VerticalAlign::Top, false});
+                else
+                    line_canvas->DrawTextLine(utf8, {x, 0}, m_font, text_colour);
+            }
         });
         canvas.DrawBitmap(image, {0, 0, size.width, size.height},
-                          {area.x - m_scroll_x, LineTop(line), size.width, size.height}, Filter::Nearest);
+                          {area.x - m_scroll_x + origin, LineTop(line), size.width, size.height}, Filter::Nearest);
     }
 
     if (m_document.HasSelection()) {
@@ -604,14 +612,17 @@ void EditboxEx::Paint(Canvas& canvas) const
                 continue;
             const int left = static_cast<int>(std::lround(OffsetInLine(text, start, from, metrics)));
             const int right = static_cast<int>(std::lround(OffsetInLine(text, start, to, metrics)));
-            canvas.FillRect({area.x - m_scroll_x + left, LineTop(line), right - left, line_height}, kSelectionColour);
+            // Cut to the text area: the offsets of a very long line lie beyond what the
+            // drawing library's coordinates can hold.
+            const Rect cells{area.x - m_scroll_x + left, LineTop(line), right - left, line_height};
+            canvas.FillRect(cells.Intersected(area), kSelectionColour);
         }
     }
 
     if (IsCaretShown() && m_caret_on) {
         const std::size_t line = m_layout.LineOf(m_document.Caret());
         if (line >= first && line < last)
-            canvas.FillRect(CaretRect(), kCaretColour);
+            canvas.FillRect(CaretRect().Intersected(area), kCaretColour);
     }
 }
 

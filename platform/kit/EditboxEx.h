@@ -103,9 +103,10 @@ private:
     std::size_t PositionAt(Point point) const;
     void MoveCaretVertically(int lines);
     void HandleKey(const KeyEvent& event);
-    // Inserts what the user typed, pasted or composed; a single-line box keeps only the
-    // first line of it.
-    void InsertUserText(std::u16string_view text);
+    // Inserts what the user pasted or composed, up to its first NUL; a single-line box
+    // keeps only the first line of it. False, with nothing changed, when nothing comes
+    // before the NUL.
+    bool InsertUserText(std::u16string_view text);
     // Ends a user edit: layout, caret and view updated, then the changed event when the
     // text changed.
     void AfterUserEdit(bool changed);
@@ -137,7 +138,8 @@ private:
     bool m_caret_on = false;
     std::optional<TimerId> m_blink_timer;
     std::unique_ptr<PopupMenu> m_menu;
-    // Drawing keeps the images of the lines it drew; they depend on nothing but the text.
+    // Drawing keeps the images of the lines it drew; they depend on nothing but the text
+    // and the sideways scroll.
     mutable LineImageCache m_line_images{kLineImagesKept};
 };
 

@@ -2,9 +2,9 @@
 
 namespace blanktext {
 
-const Bitmap& LineImageCache::ImageFor(std::string_view utf8, Size size, const DrawLine& draw)
+const Bitmap& LineImageCache::ImageFor(std::string_view key_text, Size size, const DrawLine& draw)
 {
-    std::string key(utf8);
+    std::string key(key_text);
     auto found = m_images.find(key);
     if (found != m_images.end() && found->second.image.GetSize() == size) {
         m_uses.splice(m_uses.begin(), m_uses, found->second.use);

@@ -3,6 +3,7 @@
 #include "Utf16Units.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace blanktext {
 
@@ -12,20 +13,31 @@ namespace {
 // has no spaces between its words.
 bool IsWide(char16_t c) { return c >= 0x2E80 && !IsHighSurrogate(c) && !IsLowSurrogate(c); }
 
-// The room that the code unit at `index` takes. Line breaks take none, and a character
-// outside the basic plane is measured whole on its first unit.
-double AdvanceAt(std::u16string_view text, std::size_t index, const FontMetrics& metrics)
+constexpr int kSpacesPerTabStop = 8;
+
+// Tab stops stand at a fixed interval from the line's start: eight spaces' width.
+double NextTabStop(double x, const FontMetrics& metrics)
+{
+    const double interval = kSpacesPerTabStop * metrics.Advance(U' ');
+    if (interval <= 0)
+        return x;
+    return (std::floor(x / interval) + 1) * interval;
+}
+
+}
+
+double AdvanceInLine(std::u16string_view text, std::size_t index, double x, const FontMetrics& metrics)
 {
     const char16_t c = text[index];
     if (c == u'\r' || c == u'\n')
         return 0;
+    if (c == u'\t')
+        return NextTabStop(x, metrics) - x;
     if (IsHighSurrogate(c) && index + 1 < text.size() && IsLowSurrogate(text[index + 1]))
         return metrics.Advance(CombineSurrogates(c, text[index + 1]));
     if (IsLowSurrogate(c) && index > 0 && IsHighSurrogate(text[index - 1]))
         return 0;
     return metrics.Advance(c);
-}
-
 }
 
 LineLayout LineLayout::Build(std::u16string_view text, double width, const FontMetrics& metrics, bool wrap)
@@ -59,7 +71,7 @@ bool LineLayout::Rebuild(std::u16string_view text, double width, const FontMetri
         }
         if (c == u'\r')
             continue;
-        const double advance = AdvanceAt(text, i, metrics);
+        double advance = AdvanceInLine(text, i, x, metrics);
         // Spaces hang past the edge; any other character that would pass it starts a line.
         if (wrap && c != u' ' && x + advance > width && i > line_start) {
             // Break at the line's last opportunity when there is one, else before this character.
@@ -71,7 +83,8 @@ bool LineLayout::Rebuild(std::u16string_view text, double width, const FontMetri
             last_break_opportunity = 0;
             x = 0;
             for (std::size_t k = start; k < i; ++k)
-                x += AdvanceAt(text, k, metrics);
+                x += AdvanceInLine(text, k, x, metrics);
+            advance = AdvanceInLine(text, i, x, metrics);
         }
         x += advance;
         if (c == u' ' || IsWide(c))
@@ -101,7 +114,7 @@ double OffsetInLine(std::u16string_view text, std::size_t line_start, std::size_
 {
     double x = 0;
     for (std::size_t i = line_start; i < position && i < text.size(); ++i)
-        x += AdvanceAt(text, i, metrics);
+        x += AdvanceInLine(text, i, x, metrics);
     return x;
 }
 
@@ -110,7 +123,7 @@ std::size_t PositionAtOffset(std::u16string_view text, std::size_t line_start, s
 {
     double left = 0;
     for (std::size_t i = line_start; i < line_end; ++i) {
-        const double advance = AdvanceAt(text, i, metrics);
+        const double advance = AdvanceInLine(text, i, left, metrics);
         if (x < left + advance / 2)
             return i;
         left += advance;

@@ -32,6 +32,12 @@ private:
     std::vector<std::size_t> m_starts{0};
 };
 
+// The room that the code unit at `index` takes when it stands `x` pixels from the start of
+// its line: the one measure of layout, drawing, caret, selection and hit testing. A tab
+// reaches the next tab stop, and the stops stand every eight spaces' width from the line's
+// start. Line breaks take none, and a character outside the basic plane is measured whole
+// on its first unit.
+double AdvanceInLine(std::u16string_view text, std::size_t index, double x, const FontMetrics& metrics);
 // The horizontal offset of a position within its line, from cached advances.
 double OffsetInLine(std::u16string_view text, std::size_t line_start, std::size_t position,
                     const FontMetrics& metrics);

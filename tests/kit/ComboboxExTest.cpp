@@ -1,7 +1,10 @@
 #include "ElementWindowFixture.h"
+#include "TextInk.h"
 
 #include "kit/ComboboxEx.h"
 #include "kit/PopupList.h"
+
+#include <string>
 
 namespace blanktext::testing {
 namespace {
@@ -172,6 +175,50 @@ TEST_F(ComboboxExTest, TextPartScrollsSidewaysToKeepTheCaretInView)
         host.PressKey(Key::Left);
     EXPECT_EQ(part.HorizontalOffset(), 0);
     EXPECT_EQ(part.CaretRect().x, area.x);
+}
+
+TEST_F(ComboboxExTest, TextPartTakesAPasteUpToItsFirstNul)
+{
+    host.Click(TextPartPoint());
+    host.SetClipboardText(std::string("2\0 and more", 11));
+    host.PressKey(Key::V, Modifier::Ctrl);
+    EXPECT_EQ(list.ShownText(), u"12");
+}
+
+TEST_F(ComboboxExTest, TextPartDrawsALineWiderThanAnyPictureUpToItsCaret)
+{
+    host.Click(TextPartPoint());
+    host.SetClipboardText(std::string(6000, 'x')); // some 36 000 pixels
+    host.PressKey(Key::V, Modifier::Ctrl);
+    host.MovePointer({380, 20});
+    const EditboxEx& part = list.TextPart();
+    const Rect area = part.TextArea();
+    const Rect caret = part.CaretRect();
+    ASSERT_GT(caret.x, area.x + 50);
+    const Bitmap& image = list.Render();
+    EXPECT_TRUE(HasInk(image, {area.x, area.y, caret.x - area.x, area.height}));
+    const Argb caret_pixel = image.At(caret.x, caret.y + caret.height / 2);
+    EXPECT_TRUE(IsInk(caret_pixel) && caret_pixel.a == 255) << ::testing::PrintToString(caret_pixel.Value());
+}
+
+TEST_F(ComboboxExTest, TextPartDrawsTheTextAfterATabWhereTheCaretMeasuresIt)
+{
+    host.Click(TextPartPoint());
+    host.SetClipboardText("a\tb");
+    host.PressKey(Key::A, Modifier::Ctrl);
+    host.PressKey(Key::V, Modifier::Ctrl);
+    host.MovePointer({380, 20});
+    host.AdvanceTime(EditboxEx::kBlinkIntervalMs); // the caret off, so that only glyphs show ink
+    const EditboxEx& part = list.TextPart();
+    const Rect area = part.TextArea();
+    const Rect caret_after_b = part.CaretRect();
+    const std::vector<InkSpan> glyphs = InkSpans(list.Render(), area);
+    ASSERT_EQ(glyphs.size(), 2u);
+    EXPECT_GE(caret_after_b.x, glyphs[1].right - 1);
+    EXPECT_LE(caret_after_b.x, glyphs[1].right + 1);
+    host.PressKey(Key::Left);
+    EXPECT_LE(part.CaretRect().x, glyphs[1].left);
+    EXPECT_GE(part.CaretRect().x, glyphs[1].left - 2);
 }
 
 TEST_F(ComboboxExTest, ArrowLookFollowsThePointerAndTheButton)

@@ -1,4 +1,5 @@
 #include "ElementWindowFixture.h"
+#include "TextInk.h"
 
 #include "kit/EditboxEx.h"
 #include "kit/SkinFont.h"
@@ -292,6 +293,89 @@ TEST_F(EditboxExTest, InputMethodTextGoesInInOnePieceWithTheSpotAtTheCaret)
     EXPECT_EQ(host.MainWindow()->InputSpot(), caret);
     host.PressKey(Key::Z, Modifier::Ctrl);
     EXPECT_EQ(box.Text(), u"abc");
+}
+
+// Clipboard and input-method texts end at their first NUL.
+struct NulCase {
+    const char* name;
+    bool paste;
+    std::u16string arriving;
+    std::u16string expected;
+    std::size_t events;
+};
+
+void PrintTo(const NulCase& row, std::ostream* out) { *out << row.name; }
+
+class EditboxNul : public EditboxExTest, public ::testing::WithParamInterface<NulCase> {};
+
+TEST_P(EditboxNul, TextEndsAtItsFirstNul)
+{
+    const NulCase& c = GetParam();
+    box.SetTextFromProgram(u"xy");
+    Focus();
+    host.PressKey(Key::Left);
+    if (c.paste) {
+        host.SetClipboardText(Utf16ToUtf8(c.arriving));
+        host.PressKey(Key::V, Modifier::Ctrl);
+    } else {
+        host.CommitText(c.arriving);
+    }
+    EXPECT_EQ(box.Text(), c.expected);
+    EXPECT_EQ(events.size(), c.events);
+    EXPECT_EQ(box.Document().CanUndo(), c.events > 0); // nothing inserted, nothing to undo
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, EditboxNul,
+    ::testing::Values(NulCase{"PasteKeepsWhatComesBefore", true, std::u16string(u"ab\0cd", 5), u"xaby", 1},
+                      NulCase{"CommitKeepsWhatComesBefore", false, std::u16string(u"ab\0cd", 5), u"xaby", 1},
+                      NulCase{"PasteThatStartsWithNulInsertsNothing", true, std::u16string(u"\0cd", 3), u"xy", 0},
+                      NulCase{"CommitThatStartsWithNulInsertsNothing", false, std::u16string(u"\0cd", 3), u"xy", 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// --- Wide lines and tabs
+
+TEST_F(EditboxExTest, ALineWiderThanAnyPictureLeavesItsTextTheNextLineAndTheCaretShowing)
+{
+    // Spaces hang past the edge, so the first line is some 36 000 pixels wide.
+    box.SetTextFromProgram(u"x" + std::u16string(6000, u' ') + u"\r\nnext");
+    host.Click(TextPoint(1, 0));
+    ASSERT_EQ(Caret(), 6003u);
+    host.MovePointer({380, 230});
+    const Bitmap& image = BoxImage();
+    const Rect area = box.TextArea();
+    const int line_height = box.LineHeight();
+    EXPECT_TRUE(HasInk(image, {area.x, area.y, 10, line_height}));                    // "x"
+    EXPECT_TRUE(HasInk(image, {area.x + 2, area.y + line_height, 30, line_height})); // "next"
+    const Rect caret = box.CaretRect();
+    EXPECT_TRUE(Near(image.At(caret.x, caret.y + caret.height / 2), Argb::FromRgb(0x000000)));
+}
+
+TEST_F(EditboxExTest, TabsDrawWhereTheCaretAndClicksMeasureThem)
+{
+    box.SetTextFromProgram(u"a\tb\tc");
+    host.MovePointer({380, 230});
+    const Rect area = box.TextArea();
+    const Rect band{area.x, area.y, area.width, box.LineHeight()};
+    const std::vector<InkSpan> glyphs = InkSpans(BoxImage(), band);
+    ASSERT_EQ(glyphs.size(), 3u);
+    const auto click_at = [&](int x) {
+        host.AdvanceTime(1000); // apart, so that no two clicks make a double click
+        host.Click(Point{kBoxOrigin.x + x, kBoxOrigin.y + band.y + band.height / 2});
+    };
+    const std::size_t before[] = {0, 2, 4};
+    for (std::size_t k = 0; k < glyphs.size(); ++k) {
+        // A click on a glyph's left edge lands before its character, one on its right
+        // edge after it, and the caret then stands at the glyph's sides.
+        click_at(glyphs[k].left);
+        EXPECT_EQ(Caret(), before[k]) << k;
+        EXPECT_LE(box.CaretRect().x, glyphs[k].left) << k;
+        EXPECT_GE(box.CaretRect().x, glyphs[k].left - 2) << k;
+        click_at(glyphs[k].right - 1);
+        EXPECT_EQ(Caret(), before[k] + 1) << k;
+        EXPECT_GE(box.CaretRect().x, glyphs[k].right - 1) << k;
+        EXPECT_LE(box.CaretRect().x, glyphs[k].right + 1) << k;
+    }
 }
 
 // --- Looks

@@ -114,5 +114,46 @@ TEST(LineLayout, MeasuresACharacterOutsideTheBasicPlaneOnce)
     EXPECT_EQ(Lines(text, 12), (LineList{u"a", u"\U00020000", u"b"}));
 }
 
+// Spaces are 6 pixels wide here, so tab stops stand every 48 pixels.
+struct TabCase {
+    const char* name;
+    std::u16string text;
+    std::size_t position;
+    double offset;
+};
+
+void PrintTo(const TabCase& row, std::ostream* out) { *out << row.name; }
+
+class LineLayoutTabs : public ::testing::TestWithParam<TabCase> {};
+
+TEST_P(LineLayoutTabs, ReachTheNextStopFromTheLineStart)
+{
+    const TabCase& c = GetParam();
+    EXPECT_DOUBLE_EQ(OffsetInLine(c.text, 0, c.position, kMetrics), c.offset);
+    // Hit testing answers with the same measure: a point just either side of a boundary
+    // lands on it.
+    for (const double side : {-0.5, 0.5})
+        EXPECT_EQ(PositionAtOffset(c.text, 0, c.text.size(), c.offset + side, kMetrics), c.position) << side;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, LineLayoutTabs,
+    ::testing::Values(TabCase{"TabAtTheStartIsAWholeInterval", u"\tx", 1, 48},
+                      TabCase{"TabAfterACharacterReachesTheSameStop", u"a\tb\tc", 2, 48},
+                      TabCase{"SecondTabReachesTheSecondStop", u"a\tb\tc", 4, 96},
+                      TabCase{"TabOnAStopGoesToTheNext", u"aaaaaaaa\tb", 9, 96},
+                      TabCase{"TabAfterWideCharacters", u"\u4E00\u4E00\u4E00\u4E00\u4E00\tb", 6, 96}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(LineLayout, WrappedLinesMeasureTheirTabsFromTheirOwnStart)
+{
+    // The tab after 60 pixels would reach 96 and pass 66, so it starts the next line,
+    // where it reaches the first stop.
+    const std::u16string text = u"abcdefghij\tx";
+    EXPECT_EQ(Lines(text, 66), (LineList{u"abcdefghij", u"\tx"}));
+    const LineLayout layout = LineLayout::Build(text, 66, kMetrics, true);
+    EXPECT_DOUBLE_EQ(OffsetInLine(text, layout.LineStart(1), 11, kMetrics), 48);
+}
+
 }
 }
