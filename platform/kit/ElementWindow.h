@@ -73,6 +73,7 @@ public:
     void HandleCloseRequest() override;
     void HandleActivation(bool active) override;
     void HandleExpose() override;
+    void HandleMaximizedChanged(bool maximized) override;
 
 private:
     void DispatchPointer(const PointerEvent& event);
