@@ -3,6 +3,8 @@
 #include <X11/extensions/Xinerama.h>
 #include <X11/extensions/Xrandr.h>
 
+#include <algorithm>
+
 namespace blanktext {
 
 namespace {
@@ -35,6 +37,24 @@ MonitorLayout RandrMonitors(Display* display)
     return layout;
 }
 
+// Whether the monitors reach every edge of the screen; Xinerama is asked only when they do not.
+bool ReachEveryEdge(const std::vector<Rect>& monitors, const Rect& screen)
+{
+    if (monitors.empty())
+        return false;
+    int left = monitors.front().x;
+    int top = monitors.front().y;
+    int right = monitors.front().Right();
+    int bottom = monitors.front().Bottom();
+    for (const Rect& monitor : monitors) {
+        left = std::min(left, monitor.x);
+        top = std::min(top, monitor.y);
+        right = std::max(right, monitor.Right());
+        bottom = std::max(bottom, monitor.Bottom());
+    }
+    return left <= screen.x && top <= screen.y && right >= screen.Right() && bottom >= screen.Bottom();
+}
+
 std::vector<Rect> XineramaHeads(Display* display)
 {
     std::vector<Rect> heads;
@@ -55,9 +75,13 @@ std::vector<Rect> XineramaHeads(Display* display)
 
 MonitorLayout ReadMonitors(Display* display)
 {
+    const int screen_number = DefaultScreen(display);
+    const Rect screen{0, 0, DisplayWidth(display, screen_number), DisplayHeight(display, screen_number)};
     MonitorLayout layout;
     if (HasRandrMonitors(display))
         layout = RandrMonitors(display);
+    if (ReachEveryEdge(layout.monitors, screen))
+        return layout;
     // A server that joins several screens into one with Xinerama gives RandR only its first
     // screen; Xinerama then knows the other heads.
     std::vector<Rect> heads = XineramaHeads(display);
@@ -67,9 +91,8 @@ MonitorLayout ReadMonitors(Display* display)
         layout.monitors = std::move(heads);
     }
     if (layout.monitors.empty()) {
-        const int screen = DefaultScreen(display);
-        layout.primary = {0, 0, DisplayWidth(display, screen), DisplayHeight(display, screen)};
-        layout.monitors.push_back(layout.primary);
+        layout.primary = screen;
+        layout.monitors.push_back(screen);
     }
     return layout;
 }
