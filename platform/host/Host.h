@@ -1,6 +1,7 @@
 #pragma once
 
 #include "HostEvents.h"
+#include "Monitors.h"
 #include "canvas/Bitmap.h"
 
 #include <cstdint>
@@ -25,6 +26,8 @@ public:
     virtual void HandleActivation(bool active) = 0;
     // The host wants the whole window shown again; the client calls Present.
     virtual void HandleExpose() = 0;
+    // The window system reports the window maximized, or no longer maximized.
+    virtual void HandleMaximizedChanged(bool maximized) = 0;
 };
 
 struct WindowSpec {
@@ -33,6 +36,8 @@ struct WindowSpec {
     bool popup = false;         // an unmanaged popup (menu, list), no taskbar entry
     bool minimizable = true;
     bool maximizable = false;
+    // Where the frame is not opaque, what lies beneath the window shows through it.
+    bool translucent = false;
 };
 
 enum class WindowCommand { Minimize, Maximize, Restore };
@@ -46,7 +51,9 @@ public:
     virtual bool IsVisible() const = 0;
     virtual Rect Place() const = 0;
     virtual void Move(Point top_left) = 0;
+    // Asks the window system; the window's state changes only once the system reports it.
     virtual void Apply(WindowCommand command) = 0;
+    // As the window system last reported it.
     virtual bool IsMaximized() const = 0;
     // Shows the bitmap (the window's size) as the window's content.
     virtual void Present(const Bitmap& frame) = 0;
@@ -67,7 +74,7 @@ class Host {
 public:
     virtual ~Host() = default;
 
-    virtual Size ScreenSize() const = 0;
+    virtual MonitorLayout Monitors() const = 0;
     virtual std::unique_ptr<HostWindow> CreateHostWindow(const WindowSpec& spec, WindowClient& client) = 0;
 
     enum class WaitMode { Wait, Poll };

@@ -68,7 +68,9 @@ Rect ComboboxEx::PopupPlace() const
     const Rect window = Window()->Native().Place();
     const Rect control = Place().Translated(window.x, window.y);
     Rect place{control.x, control.Bottom(), control.width, height};
-    if (place.Bottom() > Window()->GetHost().ScreenSize().height && control.y - height >= 0)
+    // The edges are those of the monitor that holds the control.
+    const Rect monitor = Window()->GetHost().Monitors().Holding(control);
+    if (place.Bottom() > monitor.Bottom() && control.y - height >= monitor.y)
         place.y = control.y - height;
     return place;
 }
@@ -82,6 +84,7 @@ void ComboboxEx::OpenList()
     WindowSpec spec;
     spec.place = PopupPlace();
     spec.popup = true;
+    spec.translucent = true;
     m_popup = std::make_unique<ElementWindow>(Window()->GetHost(), spec);
     std::vector<std::u16string> titles;
     titles.reserve(m_items.size());

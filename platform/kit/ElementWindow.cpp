@@ -287,6 +287,13 @@ void ElementWindow::HandleExpose()
     FlushFrame();
 }
 
+void ElementWindow::HandleMaximizedChanged(bool maximized)
+{
+    if (m_skin)
+        m_skin->ShowMaximized(maximized);
+    FlushFrame();
+}
+
 TimerId ElementWindow::StartTimer(int interval_ms, std::function<void()> callback)
 {
     std::weak_ptr<bool> alive = m_alive;
@@ -316,7 +323,9 @@ void ElementWindow::FlushFrame()
 void ElementWindow::Compose()
 {
     auto canvas = OpenCanvas(m_frame);
-    canvas->Clear({255, 255, 255, 255});
+    // A translucent window's frame starts transparent: the host puts it over what lies
+    // beneath the window.
+    canvas->Clear(m_spec.translucent ? Argb{0, 0, 0, 0} : Argb{255, 255, 255, 255});
     if (m_skin_element && IsShown(*m_skin_element))
         m_skin->PaintWindow(*canvas);
     const Rect area = m_skin ? m_skin->ControlArea() : Rect{0, 0, m_frame.Width(), m_frame.Height()};

@@ -81,6 +81,7 @@ public:
     void HandleCloseRequest() override;
     void HandleActivation(bool active) override;
     void HandleExpose() override;
+    void HandleMaximizedChanged(bool maximized) override;
 
 private:
     void DispatchPointer(const PointerEvent& event);

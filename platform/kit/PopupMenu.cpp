@@ -124,12 +124,12 @@ void PopupMenu::Open(Point screen_point)
     Close();
     m_closed_window.reset();
     const Size size = m_size;
-    const Size screen = m_host.ScreenSize();
+    const Rect monitor = m_host.Monitors().Holding({screen_point.x, screen_point.y, 1, 1});
     Rect place{screen_point.x, screen_point.y, size.width, size.height};
-    if (place.Right() > screen.width)
-        place.x = std::max(0, screen_point.x - size.width);
-    if (place.Bottom() > screen.height)
-        place.y = std::max(0, screen_point.y - size.height);
+    if (place.Right() > monitor.Right())
+        place.x = std::max(monitor.x, screen_point.x - size.width);
+    if (place.Bottom() > monitor.Bottom())
+        place.y = std::max(monitor.y, screen_point.y - size.height);
     WindowSpec spec;
     spec.place = place;
     spec.popup = true;

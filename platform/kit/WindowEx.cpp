@@ -143,19 +143,25 @@ void WindowEx::Act(int action)
     case CaptionAction::Minimize:
         native.Apply(WindowCommand::Minimize);
         return;
-    case CaptionAction::MaximizeOrRestore: {
-        const bool maximize = !native.IsMaximized();
-        if (auto button = m_buttons.Find(CaptionAction::MaximizeOrRestore))
-            m_buttons.SetSelected(*button, maximize);
-        ButtonsChanged();
-        native.Apply(maximize ? WindowCommand::Maximize : WindowCommand::Restore);
+    case CaptionAction::MaximizeOrRestore:
+        // The button's symbol changes when the window system reports the new state
+        // (ShowMaximized), which it may refuse.
+        native.Apply(native.IsMaximized() ? WindowCommand::Restore : WindowCommand::Maximize);
         return;
-    }
     case CaptionAction::Close:
         // The close road may destroy the window and this skin with it: nothing follows.
         Window()->HandleCloseRequest();
         return;
     }
+}
+
+void WindowEx::ShowMaximized(bool maximized)
+{
+    const std::optional<int> button = m_buttons.Find(CaptionAction::MaximizeOrRestore);
+    if (!button || m_buttons.IsSelected(*button) == maximized)
+        return;
+    m_buttons.SetSelected(*button, maximized);
+    ButtonsChanged();
 }
 
 // --- Fade

@@ -71,6 +71,7 @@ public:
     Rect ControlArea() const override;
     void FitWindow(Size window_size) override;
     void PaintWindow(Canvas& frame) const override { Paint(frame); }
+    void ShowMaximized(bool maximized) override;
 
     void OnPointerMove(const PointerEvent& event) override;
     void OnPointerLeave() override;

@@ -15,6 +15,8 @@ public:
     // The window's size changed: the skin takes the whole window again.
     virtual void FitWindow(Size window_size) = 0;
     virtual void PaintWindow(Canvas& frame) const = 0;
+    // The window system reports the window maximized, or no longer maximized.
+    virtual void ShowMaximized(bool maximized) = 0;
 };
 
 }

@@ -14,12 +14,13 @@ constexpr int kPositionChangedEvent = 3;
 constexpr int kSizeChangedEvent = 4;
 constexpr int kCentredOnScreen = 1;
 
-Rect WindowPlace(const WindowDesign& design, Size screen)
+// Centred means centred on the primary monitor.
+Rect WindowPlace(const WindowDesign& design, const Rect& monitor)
 {
     Rect place = design.place;
     if (design.position == kCentredOnScreen) {
-        place.x = (screen.width - place.width) / 2;
-        place.y = (screen.height - place.height) / 2;
+        place.x = monitor.x + (monitor.width - place.width) / 2;
+        place.y = monitor.y + (monitor.height - place.height) / 2;
     }
     return place;
 }
@@ -102,7 +103,7 @@ void OpenStartWindow(WindowId id)
 
     ++runtime.event_hold_count;
     WindowSpec spec;
-    spec.place = WindowPlace(*design, runtime.host->ScreenSize());
+    spec.place = WindowPlace(*design, runtime.host->Monitors().primary);
     spec.title = design->title;
     spec.minimizable = design->minimize_allowed;
     spec.maximizable = design->maximize_allowed;

@@ -124,32 +124,63 @@ std::vector<std::uint8_t> EncodePng(int width, int height, const std::vector<std
 
 Desktop::Desktop(int width, int height)
 {
+    const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
+    m_server = StartServer({"Xvfb", "-screen", "0", screen, "-nolisten", "tcp", "-noreset"}, "");
+}
+
+Desktop::Desktop(int width, int height, int monitors) : Desktop(width * monitors, height)
+{
+    std::vector<std::string> command{"Xephyr", "+xinerama"};
+    for (int monitor = 0; monitor < monitors; ++monitor)
+        command.insert(command.end(), {"-screen", std::to_string(width) + "x" + std::to_string(height)});
+    command.insert(command.end(), {"-nolisten", "tcp", "-noreset"});
+    m_nested_server = StartServer(command, m_display);
+}
+
+Desktop::Server Desktop::StartServer(std::vector<std::string> command, const std::string& on_display)
+{
     int pipe_fds[2];
     if (pipe(pipe_fds) != 0)
         throw std::runtime_error("pipe failed");
-    const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
-    m_server = fork();
-    if (m_server == 0) {
+    command.insert(command.begin() + 1, {"-displayfd", std::to_string(pipe_fds[1])});
+    Server server;
+    server.pid = fork();
+    if (server.pid == 0) {
         close(pipe_fds[0]);
+        if (!on_display.empty())
+            setenv("DISPLAY", on_display.c_str(), 1);
         const int null_fd = open("/dev/null", O_RDWR);
         dup2(null_fd, STDIN_FILENO);
         dup2(null_fd, STDOUT_FILENO);
         dup2(null_fd, STDERR_FILENO);
-        const std::string fd = std::to_string(pipe_fds[1]);
-        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp",
-               "-noreset", static_cast<char*>(nullptr));
+        std::vector<char*> argv;
+        for (const std::string& argument : command)
+            argv.push_back(const_cast<char*>(argument.c_str()));
+        argv.push_back(nullptr);
+        execvp(argv[0], argv.data());
         _exit(127);
     }
     close(pipe_fds[1]);
-    m_report = pipe_fds[0];
+    server.report = pipe_fds[0];
     // The number comes as a line, not always in one piece.
     std::string number;
     char character = 0;
-    while (read(m_report, &character, 1) == 1 && character != '\n')
+    while (read(server.report, &character, 1) == 1 && character != '\n')
         number.push_back(character);
     if (number.empty())
-        throw std::runtime_error("Xvfb did not start (is it installed?)");
+        throw std::runtime_error(command.front() + " did not start (is it installed?)");
     m_display = ":" + number;
+    return server;
+}
+
+void Desktop::Server::Stop()
+{
+    if (pid > 0) {
+        kill(pid, SIGTERM);
+        waitpid(pid, nullptr, 0);
+    }
+    if (report >= 0)
+        close(report);
 }
 
 void Desktop::StartWindowManager()
@@ -181,12 +212,8 @@ Desktop::~Desktop()
         kill(m_window_manager, SIGTERM);
         waitpid(m_window_manager, nullptr, 0);
     }
-    if (m_server > 0) {
-        kill(m_server, SIGTERM);
-        waitpid(m_server, nullptr, 0);
-    }
-    if (m_report >= 0)
-        close(m_report);
+    m_nested_server.Stop();
+    m_server.Stop();
 }
 
 std::string Desktop::Run(const std::string& command) const

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <sys/types.h>
+#include <vector>
 
 namespace blanktext::e2e {
 
@@ -21,6 +22,9 @@ struct WindowGeometry {
 class Desktop {
 public:
     Desktop(int width, int height);
+    // Monitors of this size side by side, joined by Xinerama: a nested Xephyr server with one
+    // screen per monitor, shown on an Xvfb server large enough for all of them.
+    Desktop(int width, int height, int monitors);
     ~Desktop();
     Desktop(const Desktop&) = delete;
     Desktop& operator=(const Desktop&) = delete;
@@ -45,10 +49,21 @@ public:
     void SaveScreenshot(const std::string& path, int x, int y, int width, int height) const;
 
 private:
-    pid_t m_server = -1;
-    // Where the server reports its display number; kept open while it runs, since a server
-    // that cannot write its report gives up.
-    int m_report = -1;
+    struct Server {
+        pid_t pid = -1;
+        // Where the server reports its display number; kept open while it runs, since a
+        // server that cannot write its report gives up.
+        int report = -1;
+        void Stop();
+    };
+    // Starts an X server (the program and its arguments) that picks its own display number,
+    // shown on the display named (a nested server) or on none; the desktop's display is then
+    // the new server's.
+    Server StartServer(std::vector<std::string> command, const std::string& on_display);
+
+    Server m_server;
+    // A server nested in the first one; the desktop is then its display.
+    Server m_nested_server;
     pid_t m_window_manager = -1;
     std::string m_display;
 };

@@ -139,6 +139,34 @@ TEST_F(CaptionButtonsOn, ActionsOfTheThreeButtons)
     EXPECT_EQ(Native().MoveStartedAt(), std::nullopt);
 }
 
+// The maximize button shows the state that the window system reports, not the one asked for:
+// a refused maximize leaves the maximize symbol, and a maximize that the window system does
+// by itself shows the restore symbol.
+TEST_F(CaptionButtonsOn, MaximizeSymbolFollowsTheReportedState)
+{
+    // On the maximize symbol's right stroke, clear of both outlines of the restore symbol.
+    constexpr Point kMaximizeStroke{343, 17};
+    const Argb maximize_symbol = PixelAt(kMaximizeStroke.x, kMaximizeStroke.y);
+    host.SetMaximizeRefused(true);
+    host.Click(kMaximize);
+    host.MovePointer({200, 100});
+    EXPECT_FALSE(Native().IsMaximized());
+    EXPECT_FALSE(Buttons().IsSelected(1));
+    EXPECT_EQ(PixelAt(kMaximizeStroke.x, kMaximizeStroke.y), maximize_symbol);
+
+    Native().ReportMaximized(true);
+    EXPECT_TRUE(Buttons().IsSelected(1));
+    EXPECT_EQ(Buttons().SlotOf(1), 5);
+    EXPECT_NE(PixelAt(kMaximizeStroke.x, kMaximizeStroke.y), maximize_symbol);
+
+    // A restore asked for and granted brings the maximize symbol back.
+    host.Click(kMaximize);
+    host.MovePointer({200, 100});
+    EXPECT_FALSE(Native().IsMaximized());
+    EXPECT_EQ(Buttons().SlotOf(1), 1);
+    EXPECT_EQ(PixelAt(kMaximizeStroke.x, kMaximizeStroke.y), maximize_symbol);
+}
+
 // The selected looks of the maximize button come from its slots 5 to 7; a disabled skin
 // shows slot 4 (or 8 while selected) and takes no input on the row.
 TEST_F(CaptionButtonsOn, DisabledButtonsShowSlotFourAndTakeNoInput)

@@ -9,8 +9,8 @@
 namespace blanktext::testing {
 namespace {
 
-// Edge cases covered below: a list with no items, one that would pass the screen's bottom
-// and one that would then pass its top, a veto of opening and of the pick, a second press
+// Edge cases covered below: a list with no items, one that would pass the bottom of the
+// monitor that holds the control and one that would then pass its top, a veto of opening and of the pick, a second press
 // on the arrow while open, picking the selected item again, typing, Enter, Up, Down and
 // the wheel in the closed control, closing by an outside press and by deactivation.
 
@@ -251,9 +251,24 @@ TEST_F(ComboboxExTest, OpenListShowsTheSelectionAndABarForNineItems)
     EXPECT_NE(popup.HoveredItem(), 0);
 }
 
+// The open list's fill lies at its opacity over whatever is beneath: the list's frame keeps
+// the fill's alpha for the window system to put over the screen.
+TEST_F(ComboboxExTest, OpenListIsTranslucent)
+{
+    OpenByArrow();
+    HeadlessWindow& popup = *host.OpenPopup();
+    EXPECT_TRUE(popup.Spec().translucent);
+    // Inside the second row, right of its title and left of the scroll bar: the plain fill.
+    const Argb fill = popup.Frame().At(100, PopupList::kFrame + ComboboxEx::kItemHeight + 12);
+    EXPECT_EQ(fill.a, 179);
+    EXPECT_NEAR(fill.r, 0xF0, 6);
+    EXPECT_NEAR(fill.b, 0xF7, 6);
+}
+
 struct GeometryCase {
     const char* name;
-    Size screen;
+    // The first is the primary monitor.
+    std::vector<Rect> monitors;
     Point window;
     int items;
     Rect expected;
@@ -268,7 +283,8 @@ class ComboboxPopupGeometry : public ::testing::TestWithParam<GeometryCase> {};
 TEST_P(ComboboxPopupGeometry, PlacesTheListBelowOrAbove)
 {
     const GeometryCase& c = GetParam();
-    HeadlessHost host(c.screen);
+    HeadlessHost host;
+    host.SetMonitors({c.monitors.front(), c.monitors});
     ElementWindow window(host, WindowSpec{{c.window.x, c.window.y, 384, 240}, "", false, true, false});
     auto& list = static_cast<ComboboxEx&>(window.Add(std::make_unique<ComboboxEx>(kListPlace)));
     for (int i = 0; i < c.items; ++i)
@@ -282,12 +298,19 @@ TEST_P(ComboboxPopupGeometry, PlacesTheListBelowOrAbove)
 // The control's screen rectangle is (window.x + 64, window.y + 208, 136, 24).
 INSTANTIATE_TEST_SUITE_P(
     Table, ComboboxPopupGeometry,
-    ::testing::Values(GeometryCase{"NineItemsBelow", {1920, 1080}, {100, 100}, 9, {164, 332, 136, 150}},
-                      GeometryCase{"TwoItemsFitTheirRows", {1920, 1080}, {100, 100}, 2, {164, 332, 136, 54}},
-                      GeometryCase{"EmptyListIsFullHeight", {1920, 1080}, {100, 100}, 0, {164, 332, 136, 150}},
-                      GeometryCase{"TouchingTheBottomStaysBelow", {1920, 1082}, {100, 700}, 9, {164, 932, 136, 150}},
-                      GeometryCase{"PassingTheBottomOpensAbove", {1920, 1080}, {100, 700}, 9, {164, 758, 136, 150}},
-                      GeometryCase{"NoRoomAboveEitherStaysBelow", {800, 300}, {0, -100}, 9, {64, 132, 136, 150}}),
+    ::testing::Values(GeometryCase{"NineItemsBelow", {{0, 0, 1920, 1080}}, {100, 100}, 9, {164, 332, 136, 150}},
+                      GeometryCase{"TwoItemsFitTheirRows", {{0, 0, 1920, 1080}}, {100, 100}, 2, {164, 332, 136, 54}},
+                      GeometryCase{"EmptyListIsFullHeight", {{0, 0, 1920, 1080}}, {100, 100}, 0, {164, 332, 136, 150}},
+                      GeometryCase{"TouchingTheBottomStaysBelow", {{0, 0, 1920, 1082}}, {100, 700}, 9, {164, 932, 136, 150}},
+                      GeometryCase{"PassingTheBottomOpensAbove", {{0, 0, 1920, 1080}}, {100, 700}, 9, {164, 758, 136, 150}},
+                      GeometryCase{"NoRoomAboveEitherStaysBelow", {{0, 0, 800, 300}}, {0, -100}, 9, {64, 132, 136, 150}},
+                      // Two monitors: the edges are those of the monitor that holds the control.
+                      GeometryCase{"PassingTheBottomOfItsMonitorOpensAbove",
+                                   {{0, 0, 1280, 720}, {1280, 0, 1920, 1080}}, {100, 400}, 9, {164, 458, 136, 150}},
+                      GeometryCase{"OnTheTallerMonitorStaysBelow",
+                                   {{0, 0, 1280, 720}, {1280, 0, 1920, 1080}}, {1380, 400}, 9, {1444, 632, 136, 150}},
+                      GeometryCase{"NoRoomAboveOnItsMonitorStaysBelow",
+                                   {{0, 0, 1920, 1080}, {0, 1080, 1920, 300}}, {100, 1000}, 9, {164, 1232, 136, 150}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }

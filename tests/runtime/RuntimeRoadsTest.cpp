@@ -112,6 +112,16 @@ TEST_F(RuntimeRoads, WindowIsCentredWithTruncatingDivision)
     }
 }
 
+TEST_F(RuntimeRoads, WindowIsCentredOnThePrimaryMonitor)
+{
+    host.SetMonitors({{1920, 0, 1366, 768}, {{0, 0, 1920, 1080}, {1920, 0, 1366, 768}}});
+    host.Queue([&] {
+        EXPECT_EQ(host.MainWindow()->Place(), (Rect{1920 + 583, 334, 200, 100}));
+        host.PressKey(Key::Escape);
+    });
+    EXPECT_EQ(Run(), 0);
+}
+
 TEST_F(RuntimeRoads, ClosingByTheWindowSystemEndsTheLoopWithCodeZeroAndRunsTheExitRoutineOnce)
 {
     host.Queue([&] { host.RequestClose(); });

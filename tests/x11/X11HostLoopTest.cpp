@@ -72,7 +72,12 @@ TEST_F(X11HostLoopTest, QuitPostedByATimerEndsThatPump)
     EXPECT_EQ(code, std::optional<int>(3));
 }
 
-TEST_F(X11HostLoopTest, ScreenSizeIsTheDisplaysFullSize) { EXPECT_EQ(m_host->ScreenSize(), (Size{1280, 1024})); }
+TEST_F(X11HostLoopTest, OneMonitorIsTheDisplaysFullSize)
+{
+    const MonitorLayout monitors = m_host->Monitors();
+    EXPECT_EQ(monitors.primary, (Rect{0, 0, 1280, 1024}));
+    EXPECT_EQ(monitors.monitors, (std::vector<Rect>{{0, 0, 1280, 1024}}));
+}
 
 TEST_F(X11HostLoopTest, DoubleClickTimeIs500WithoutSettingsManager) { EXPECT_EQ(m_host->DoubleClickTime(), 500u); }
 

@@ -152,15 +152,13 @@ int ChildProcess::Wait()
     return status;
 }
 
-XvfbServer::XvfbServer(const std::string& screen)
+XServer::XServer(std::vector<std::string> command)
 {
     int report[2];
     if (pipe(report) != 0)
         return;
-    m_process = std::make_unique<ChildProcess>(
-        std::vector<std::string>{"Xvfb", "-displayfd", std::to_string(report[1]), "-screen", "0", screen, "-nolisten",
-                                 "tcp", "-noreset"},
-        report[1]);
+    command.insert(command.begin() + 1, {"-displayfd", std::to_string(report[1])});
+    m_process = std::make_unique<ChildProcess>(command, report[1]);
     close(report[1]);
     std::string number;
     char character = 0;
@@ -169,6 +167,11 @@ XvfbServer::XvfbServer(const std::string& screen)
     close(report[0]);
     if (!number.empty())
         m_name = ":" + number;
+}
+
+XvfbServer::XvfbServer(const std::string& screen)
+    : XServer({"Xvfb", "-screen", "0", screen, "-nolisten", "tcp", "-noreset"})
+{
 }
 
 std::unique_ptr<XvfbServer> X11HostTest::s_server;

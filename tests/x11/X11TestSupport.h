@@ -40,15 +40,22 @@ private:
     pid_t m_parent = -1;
 };
 
-// An Xvfb server on a display number that it picks itself.
-class XvfbServer {
+// An X server on a display number that it picks itself: the program and its arguments, to
+// which the number's report is added.
+class XServer {
 public:
-    explicit XvfbServer(const std::string& screen = "1280x1024x24");
+    explicit XServer(std::vector<std::string> command);
+    // Empty when the server did not start.
     const std::string& Name() const { return m_name; }
 
 private:
     std::string m_name;
     std::unique_ptr<ChildProcess> m_process;
+};
+
+class XvfbServer : public XServer {
+public:
+    explicit XvfbServer(const std::string& screen = "1280x1024x24");
 };
 
 // A test fixture with its own display for the whole test program: DISPLAY names it, a host
@@ -94,11 +101,13 @@ struct RecordingClient : WindowClient {
     void HandleCloseRequest() override { ++close_requests; }
     void HandleActivation(bool active) override { activations.push_back(active); }
     void HandleExpose() override { ++exposes; }
+    void HandleMaximizedChanged(bool maximized) override { maximized_reports.push_back(maximized); }
 
     std::vector<PointerEvent> pointer;
     std::vector<KeyEvent> keys;
     std::vector<TextEvent> texts;
     std::vector<bool> activations;
+    std::vector<bool> maximized_reports;
     int close_requests = 0;
     int exposes = 0;
     // Runs for every pointer event after it is recorded.

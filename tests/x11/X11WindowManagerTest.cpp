@@ -1,5 +1,6 @@
 #include "X11TestSupport.h"
 
+#include <algorithm>
 #include <thread>
 
 namespace blanktext::testing {
@@ -92,6 +93,55 @@ TEST_F(X11WindowManagerTest, InteractiveMoveIsTheWindowManagers)
     RunCommand("xdotool mouseup 1");
     ASSERT_TRUE(moved);
     EXPECT_TRUE(PumpUntil(*m_host, [&] { return window->Place() == expected; }));
+}
+
+// A click whose release reaches the window before the window manager has taken the pointer
+// (here: pressed and released while the program was not looking) leaves no move running.
+TEST_F(X11WindowManagerTest, ClickWhoseReleaseComesBackEndsTheMove)
+{
+    RecordingClient client;
+    const Rect place{100, 100, 200, 100};
+    auto window = ShowWindow(place, client);
+    ASSERT_TRUE(FindShown(place).has_value());
+    HostWindow* host_window = window.get();
+    client.on_pointer = [&](const PointerEvent& event) {
+        if (event.action == PointerAction::Press && event.button == PointerButton::Left)
+            host_window->BeginInteractiveMove(event.position);
+    };
+    RunCommand("xdotool mousemove 150 110 mousedown 1 mouseup 1");
+    ASSERT_TRUE(PumpUntil(*m_host, [&] {
+        return std::any_of(client.pointer.begin(), client.pointer.end(),
+                           [](const PointerEvent& event) { return event.action == PointerAction::Release; });
+    }));
+    for (int step = 1; step <= 5; ++step) {
+        PumpUntil(*m_host, [] { return false; }, 50ms);
+        RunCommand("xdotool mousemove " + std::to_string(150 + 20 * step) + " " + std::to_string(110 + 10 * step));
+    }
+    PumpUntil(*m_host, [] { return false; }, 200ms);
+    EXPECT_EQ(RootGeometry(m_display, *FindShown(place)), place) << "the window followed the pointer";
+}
+
+// The window shows what the window manager reports: a maximize that it refuses (the window
+// may not be maximized) changes nothing, one that it grants is reported.
+TEST_F(X11WindowManagerTest, MaximizedStateIsTheWindowManagers)
+{
+    RecordingClient refused_client;
+    auto refused = ShowWindow({100, 100, 200, 100}, refused_client);
+    refused->Apply(WindowCommand::Maximize);
+    PumpUntil(*m_host, [] { return false; }, 500ms);
+    EXPECT_FALSE(refused->IsMaximized());
+    EXPECT_TRUE(refused_client.maximized_reports.empty());
+
+    RecordingClient granted_client;
+    WindowSpec spec;
+    spec.place = {400, 400, 200, 100};
+    spec.maximizable = true;
+    auto granted = m_host->CreateHostWindow(spec, granted_client);
+    granted->Show();
+    ASSERT_TRUE(PumpUntil(*m_host, [&] { return FindShown(spec.place).has_value(); }));
+    granted->Apply(WindowCommand::Maximize);
+    EXPECT_TRUE(PumpUntil(*m_host, [&] { return granted->IsMaximized(); }));
+    EXPECT_EQ(granted_client.maximized_reports, std::vector<bool>{true});
 }
 
 TEST_F(X11WindowManagerTest, MinimizeAndRestoreGoThroughTheWindowManager)

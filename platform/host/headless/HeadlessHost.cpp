@@ -38,7 +38,18 @@ void HeadlessWindow::Move(Point top_left)
 void HeadlessWindow::Apply(WindowCommand command)
 {
     m_minimized = command == WindowCommand::Minimize;
-    m_maximized = command == WindowCommand::Maximize;
+    if (command == WindowCommand::Maximize && m_host.MaximizeRefused())
+        return;
+    if (command != WindowCommand::Minimize)
+        ReportMaximized(command == WindowCommand::Maximize);
+}
+
+void HeadlessWindow::ReportMaximized(bool maximized)
+{
+    if (maximized == m_maximized)
+        return;
+    m_maximized = maximized;
+    m_client.HandleMaximizedChanged(maximized);
 }
 
 void HeadlessWindow::Present(const Bitmap& frame)
@@ -50,7 +61,7 @@ void HeadlessWindow::BeginInteractiveMove(Point press) { m_move_started_at = pre
 
 // --- HeadlessHost
 
-HeadlessHost::HeadlessHost(Size screen) : m_screen(screen) {}
+HeadlessHost::HeadlessHost(Size screen) { SetScreenSize(screen); }
 
 HeadlessHost::~HeadlessHost() = default;
 

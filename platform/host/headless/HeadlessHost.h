@@ -41,6 +41,8 @@ public:
     bool IsMinimized() const { return m_minimized; }
     bool HasCapture() const { return m_captured; }
     const std::optional<Point>& MoveStartedAt() const { return m_move_started_at; }
+    // The window system maximizes the window, or restores it, by itself and says so.
+    void ReportMaximized(bool maximized);
     const Rect& InputSpot() const { return m_input_spot; }
 
 private:
@@ -78,7 +80,7 @@ public:
     ~HeadlessHost() override;
 
     // --- Host
-    Size ScreenSize() const override { return m_screen; }
+    MonitorLayout Monitors() const override { return m_monitors; }
     std::unique_ptr<HostWindow> CreateHostWindow(const WindowSpec& spec, WindowClient& client) override;
     std::optional<int> Pump(WaitMode mode) override;
     void PostQuit(int code) override { m_quit = code; }
@@ -129,7 +131,12 @@ public:
     const std::optional<std::string>& Clipboard() const { return m_clipboard; }
     const std::vector<RecordedMessageBox>& MessageBoxes() const { return m_message_boxes; }
     void SetDoubleClickTime(std::uint32_t milliseconds) { m_double_click_time = milliseconds; }
-    void SetScreenSize(Size screen) { m_screen = screen; }
+    // One monitor of this size at the origin.
+    void SetScreenSize(Size screen) { m_monitors = {{0, 0, screen.width, screen.height}, {{0, 0, screen.width, screen.height}}}; }
+    void SetMonitors(MonitorLayout monitors) { m_monitors = std::move(monitors); }
+    // A window manager that refuses to maximize any window.
+    void SetMaximizeRefused(bool refused) { m_maximize_refused = refused; }
+    bool MaximizeRefused() const { return m_maximize_refused; }
 
 private:
     friend class HeadlessWindow;
@@ -144,7 +151,8 @@ private:
         std::function<void()> callback;
     };
 
-    Size m_screen;
+    MonitorLayout m_monitors;
+    bool m_maximize_refused = false;
     std::vector<HeadlessWindow*> m_windows;
     std::deque<std::function<void()>> m_script;
     std::optional<int> m_quit;

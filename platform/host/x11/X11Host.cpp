@@ -3,6 +3,7 @@
 #include "X11ErrorHandlers.h"
 #include "X11HostFactory.h"
 #include "X11MessageBox.h"
+#include "X11Monitors.h"
 #include "X11Properties.h"
 #include "X11Wait.h"
 #include "X11Window.h"
@@ -39,13 +40,13 @@ void ChooseLocale()
         XSetLocaleModifiers("");
 }
 
-// A 24-bit true-colour visual whose pixels have the bitmaps' layout, the default one when
-// it qualifies.
-Visual* FindVisual(Display* display)
+// A true-colour visual of the depth whose pixels have the bitmaps' layout, the default one
+// when it qualifies.
+Visual* FindVisual(Display* display, int depth = 24)
 {
     XVisualInfo wanted{};
     wanted.screen = DefaultScreen(display);
-    wanted.depth = 24;
+    wanted.depth = depth;
     wanted.c_class = TrueColor;
     wanted.red_mask = 0xFF0000;
     wanted.green_mask = 0x00FF00;
@@ -121,14 +122,12 @@ X11Host::~X11Host()
         XFreeCursor(m_display, cursor);
     if (m_colormap != DefaultColormap(m_display, DefaultScreen(m_display)))
         XFreeColormap(m_display, m_colormap);
+    if (m_argb_colormap != None)
+        XFreeColormap(m_display, m_argb_colormap);
     XCloseDisplay(m_display);
 }
 
-Size X11Host::ScreenSize() const
-{
-    int screen = DefaultScreen(m_display);
-    return {DisplayWidth(m_display, screen), DisplayHeight(m_display, screen)};
-}
+MonitorLayout X11Host::Monitors() const { return ReadMonitors(m_display); }
 
 std::unique_ptr<HostWindow> X11Host::CreateHostWindow(const WindowSpec& spec, WindowClient& client)
 {
@@ -198,6 +197,26 @@ bool X11Host::HasWindowManager() const
         return false;
     auto self = ReadLongProperty(m_display, check.front(), m_atoms->net_supporting_wm_check, XA_WINDOW);
     return !self.empty() && self.front() == check.front();
+}
+
+bool X11Host::HasCompositor() const
+{
+    const std::string selection = "_NET_WM_CM_S" + std::to_string(DefaultScreen(m_display));
+    return XGetSelectionOwner(m_display, XInternAtom(m_display, selection.c_str(), False)) != None;
+}
+
+Visual* X11Host::GetArgbVisual()
+{
+    if (!m_argb_visual)
+        m_argb_visual = FindVisual(m_display, 32);
+    return *m_argb_visual;
+}
+
+Colormap X11Host::GetArgbColormap()
+{
+    if (m_argb_colormap == None && GetArgbVisual())
+        m_argb_colormap = XCreateColormap(m_display, DefaultRootWindow(m_display), GetArgbVisual(), AllocNone);
+    return m_argb_colormap;
 }
 
 bool X11Host::WindowManagerSupports(Atom feature) const

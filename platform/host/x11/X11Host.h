@@ -29,7 +29,7 @@ public:
     X11Host& operator=(const X11Host&) = delete;
 
     // --- Host
-    Size ScreenSize() const override;
+    MonitorLayout Monitors() const override;
     std::unique_ptr<HostWindow> CreateHostWindow(const WindowSpec& spec, WindowClient& client) override;
     std::optional<int> Pump(WaitMode mode) override;
     void PostQuit(int code) override;
@@ -52,6 +52,12 @@ public:
     // True while a window manager runs that announces the feature in _NET_SUPPORTED.
     bool WindowManagerSupports(Atom feature) const;
     bool HasWindowManager() const;
+    // True while a compositing manager runs on the screen: _NET_WM_CM_S<screen> has an owner.
+    bool HasCompositor() const;
+    // A 32-bit true-colour visual whose fourth byte is alpha, null when the server has none;
+    // and a colormap for it.
+    Visual* GetArgbVisual();
+    Colormap GetArgbColormap();
     void Register(Window window, X11Window& host_window) { m_windows[window] = &host_window; }
     void Unregister(Window window) { m_windows.erase(window); }
 
@@ -73,6 +79,8 @@ private:
     Display* m_display;
     Visual* m_visual;
     Colormap m_colormap = None;
+    std::optional<Visual*> m_argb_visual;
+    Colormap m_argb_colormap = None;
     std::unique_ptr<X11Atoms> m_atoms;
     std::unique_ptr<X11InputMethod> m_input_method;
     std::unique_ptr<X11Clipboard> m_clipboard;

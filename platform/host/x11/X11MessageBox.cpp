@@ -51,6 +51,7 @@ public:
     void HandleCloseRequest() override { m_confirmed = true; }
     void HandleActivation(bool) override {}
     void HandleExpose() override { Present(); }
+    void HandleMaximizedChanged(bool) override {}
 
 private:
     void SetPressed(bool pressed)
@@ -82,12 +83,13 @@ void RunMessageBox(X11Host& host, std::string_view text, std::string_view title,
 {
     MessageBoxView view(text, icon);
     Size size = view.GetSize();
-    Size screen = host.ScreenSize();
+    const Rect monitor = host.Monitors().primary;
     Bitmap frame(size.width, size.height);
     MessageBoxClient client(view, frame);
 
     WindowSpec spec;
-    spec.place = {(screen.width - size.width) / 2, (screen.height - size.height) / 2, size.width, size.height};
+    spec.place = {monitor.x + (monitor.width - size.width) / 2, monitor.y + (monitor.height - size.height) / 2,
+                  size.width, size.height};
     spec.title = std::string(title);
     spec.minimizable = false;
     spec.maximizable = false;

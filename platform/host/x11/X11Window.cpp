@@ -24,6 +24,7 @@ constexpr unsigned kGrabMask = ButtonPressMask | ButtonReleaseMask | PointerMoti
 // _MOTIF_WM_HINTS: flags, functions, decorations, input mode, status.
 constexpr long kMotifFunctions = 1;
 constexpr long kMotifDecorations = 2;
+constexpr long kMotifFunctionResize = 2;
 constexpr long kMotifFunctionMove = 4;
 constexpr long kMotifFunctionMinimize = 8;
 constexpr long kMotifFunctionMaximize = 16;
@@ -34,6 +35,7 @@ constexpr long kMotifDecorationMenu = 16;
 
 // _NET_WM_MOVERESIZE: the direction that moves, and a request from an ordinary application.
 constexpr long kMoveResizeMove = 8;
+constexpr long kMoveResizeCancel = 11;
 constexpr long kSourceApplication = 1;
 // _NET_WM_STATE actions.
 constexpr long kStateRemove = 0;
@@ -64,23 +66,24 @@ X11Window::X11Window(X11Host& host, const WindowSpec& spec, WindowRole role, Win
     : m_host(host), m_display(host.GetDisplay()), m_client(client), m_role(role),
       m_place(AtLeastOnePixel(spec.place)), m_requested(m_place)
 {
+    m_visual = ChooseVisual(spec);
     XSetWindowAttributes attributes{};
     // No background until the first frame comes (see Present): nothing is cleared before it.
     attributes.background_pixmap = None;
     attributes.border_pixel = 0;
-    attributes.colormap = host.GetColormap();
+    attributes.colormap = m_colormap;
     attributes.override_redirect = role == WindowRole::Popup;
     attributes.event_mask = kEventMask;
     attributes.bit_gravity = NorthWestGravity;
     attributes.cursor = host.CursorFor(m_cursor);
     m_window = XCreateWindow(m_display, DefaultRootWindow(m_display), m_place.x, m_place.y,
                              static_cast<unsigned>(m_place.width), static_cast<unsigned>(m_place.height), 0,
-                             host.Depth(), InputOutput, host.GetVisual(),
+                             m_depth, InputOutput, m_visual,
                              CWBackPixmap | CWBorderPixel | CWColormap | CWOverrideRedirect | CWEventMask |
                                  CWBitGravity | CWCursor,
                              &attributes);
     m_frame = XCreatePixmap(m_display, m_window, static_cast<unsigned>(m_place.width),
-                            static_cast<unsigned>(m_place.height), static_cast<unsigned>(host.Depth()));
+                            static_cast<unsigned>(m_place.height), static_cast<unsigned>(m_depth));
     m_gc = XCreateGC(m_display, m_window, 0, nullptr);
     XSetGraphicsExposures(m_display, m_gc, False);
     SetProperties(spec);
@@ -98,6 +101,20 @@ X11Window::~X11Window()
     XFreePixmap(m_display, m_frame);
     XDestroyWindow(m_display, m_window);
     XFlush(m_display);
+}
+
+Visual* X11Window::ChooseVisual(const WindowSpec& spec)
+{
+    if (spec.translucent && m_host.HasCompositor() && m_host.GetArgbVisual()) {
+        m_colormap = m_host.GetArgbColormap();
+        m_depth = 32;
+        return m_host.GetArgbVisual();
+    }
+    if (spec.translucent)
+        m_backdrop.emplace();
+    m_colormap = m_host.GetColormap();
+    m_depth = m_host.Depth();
+    return m_host.GetVisual();
 }
 
 void X11Window::SetProperties(const WindowSpec& spec)
@@ -147,8 +164,9 @@ void X11Window::SetProperties(const WindowSpec& spec)
     long functions = kMotifFunctionMove | kMotifFunctionClose;
     if (spec.minimizable)
         functions |= kMotifFunctionMinimize;
+    // Window managers maximize only a window that they may resize.
     if (spec.maximizable)
-        functions |= kMotifFunctionMaximize;
+        functions |= kMotifFunctionMaximize | kMotifFunctionResize;
     long decorations =
         m_role == WindowRole::Dialog ? kMotifDecorationBorder | kMotifDecorationTitle | kMotifDecorationMenu : 0;
     const long motif_hints[] = {kMotifFunctions | kMotifDecorations, functions, decorations, 0, 0};
@@ -167,6 +185,8 @@ void X11Window::Show()
     m_visible = true;
     if (m_role != WindowRole::Popup)
         m_place_corrections = 2;
+    if (m_backdrop)
+        m_backdrop->Take(m_display, m_place);
     XMapRaised(m_display, m_window);
     // Without a window manager nobody gives a new window the keyboard. Nothing redirects
     // the map either, so the window is viewable when the server takes the next request.
@@ -229,8 +249,9 @@ void X11Window::Apply(WindowCommand command)
     }
 }
 
-void X11Window::Present(const Bitmap& frame)
+void X11Window::Present(const Bitmap& drawn)
 {
+    const Bitmap& frame = m_backdrop ? m_backdrop->Composite(drawn) : drawn;
     int width = std::min(frame.Width(), m_requested.width);
     int height = std::min(frame.Height(), m_requested.height);
     if (width <= 0 || height <= 0)
@@ -246,7 +267,7 @@ void X11Window::Present(const Bitmap& frame)
     image.bitmap_unit = 32;
     image.bitmap_bit_order = image.byte_order;
     image.bitmap_pad = 32;
-    image.depth = m_host.Depth();
+    image.depth = m_depth;
     image.bytes_per_line = frame.Stride();
     image.bits_per_pixel = 32;
     image.red_mask = 0xFF0000;
@@ -283,6 +304,7 @@ void X11Window::BeginInteractiveMove(Point press)
         XUngrabPointer(m_display, CurrentTime);
         SendToWindowManager(m_host.Atoms().net_wm_moveresize, pointer.x, pointer.y, kMoveResizeMove, Button1,
                             kSourceApplication);
+        m_move_requested = true;
         return;
     }
     m_drag = Drag{pointer, origin};
@@ -348,7 +370,11 @@ void X11Window::ReadState()
     const X11Atoms& atoms = m_host.Atoms();
     auto state = ReadLongProperty(m_display, m_window, atoms.net_wm_state, XA_ATOM);
     auto has = [&](Atom atom) { return std::find(state.begin(), state.end(), atom) != state.end(); };
-    m_maximized = has(atoms.net_wm_state_maximized_vert) && has(atoms.net_wm_state_maximized_horz);
+    const bool maximized = has(atoms.net_wm_state_maximized_vert) && has(atoms.net_wm_state_maximized_horz);
+    if (maximized == m_maximized)
+        return;
+    m_maximized = maximized;
+    m_client.HandleMaximizedChanged(maximized);
 }
 
 // --- Events
@@ -367,6 +393,15 @@ void X11Window::OnExpose(const XExposeEvent& event)
 
 void X11Window::OnButton(const XButtonEvent& event)
 {
+    if (m_move_requested && event.button == Button1) {
+        m_move_requested = false;
+        // The release came to the window, not to the window manager: it took the pointer
+        // too late (a quick click, or a press that waited while the program was busy), and
+        // its move would follow the pointer until the next click.
+        if (event.type == ButtonRelease)
+            SendToWindowManager(m_host.Atoms().net_wm_moveresize, event.x_root, event.y_root, kMoveResizeCancel,
+                                Button1, kSourceApplication);
+    }
     if (m_drag) {
         // The move owns the pointer until the left button comes up; the client sees none
         // of it, as with a move that the window manager runs.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "X11Backdrop.h"
 #include "host/Host.h"
 
 #include "XlibHeaders.h"
@@ -64,6 +65,9 @@ private:
         Point window_start;
     };
 
+    // The visual of the window: one with alpha for a translucent window where a compositing
+    // manager blends it, else the host's, with a backdrop for a translucent window.
+    Visual* ChooseVisual(const WindowSpec& spec);
     void SetProperties(const WindowSpec& spec);
     void SendToWindowManager(Atom message, long l0, long l1, long l2, long l3, long l4);
     void GrabPointer(bool owner_events);
@@ -75,6 +79,10 @@ private:
     Display* m_display;
     WindowClient& m_client;
     WindowRole m_role;
+    Visual* m_visual = nullptr;
+    Colormap m_colormap = None;
+    int m_depth = 0;
+    std::optional<X11Backdrop> m_backdrop;
     Window m_window = None;
     Pixmap m_frame = None;
     GC m_gc = nullptr;
@@ -86,6 +94,9 @@ private:
     bool m_has_frame = false;
     bool m_maximized = false;
     bool m_captured = false;
+    // The window manager was asked to move the window, and the press that asked has not
+    // come back to the window since.
+    bool m_move_requested = false;
     // How many more times the window is put back to the requested place after mapping.
     int m_place_corrections = 0;
     CursorShape m_cursor = CursorShape::Arrow;
