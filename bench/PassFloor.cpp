@@ -4,12 +4,14 @@
 #include "kit/EditboxEx.h"
 #include "kit/SkinFont.h"
 #include "kit/LineLayout.h"
-#include "text/Gbk.h"
-
+#include <iconv.h>
 #include <sys/resource.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <vector>
 
 namespace blanktext::bench {
@@ -70,16 +72,73 @@ private:
     double m_total_seconds = 0;
 };
 
+// One direction of the C library's converter, opened once.
+class Iconv {
+public:
+    Iconv(const char* to, const char* from) : m_descriptor(iconv_open(to, from))
+    {
+        if (m_descriptor == reinterpret_cast<iconv_t>(-1))
+            Fail("no GBK conversion available");
+    }
+    ~Iconv() { iconv_close(m_descriptor); }
+    Iconv(const Iconv&) = delete;
+    Iconv& operator=(const Iconv&) = delete;
+
+    // Converts the whole input into `out` and gives the number of bytes written. The bench
+    // texts hold only characters that GBK has.
+    std::size_t Convert(const void* input, std::size_t size, void* out, std::size_t room)
+    {
+        auto* in = static_cast<char*>(const_cast<void*>(input));
+        auto* out_pointer = static_cast<char*>(out);
+        std::size_t out_left = room;
+        if (iconv(m_descriptor, &in, &size, &out_pointer, &out_left) == static_cast<std::size_t>(-1))
+            Fail("the floor's text does not convert");
+        return room - out_left;
+    }
+
+private:
+    [[noreturn]] static void Fail(const char* what)
+    {
+        std::fprintf(stderr, "pass floor: %s\n", what);
+        std::abort();
+    }
+
+    iconv_t m_descriptor;
+};
+
+// The buffers of the floor, made once and grown only when a text needs more.
+struct FloorBuffers {
+    Iconv to_gbk{"GBK", "UTF-16LE"};
+    Iconv to_utf16{"UTF-16LE", "GBK"};
+    std::vector<char> gbk;
+    std::vector<char> joined;
+    std::vector<char16_t> utf16;
+    LineLayout layout;
+
+    void Reserve(std::size_t units)
+    {
+        if (gbk.size() < units * 2) {
+            gbk.resize(units * 2);
+            joined.resize(units * 2);
+            utf16.resize(units * 2);
+        }
+    }
+};
+
 }
 
 void RunPassFloor(std::u16string_view text)
 {
-    const std::string gbk = Utf16ToGbk(text);
-    std::string joined = gbk;
-    benchmark::DoNotOptimize(joined.data());
-    const std::u16string unicode = GbkToUtf16(joined);
-    const LineLayout layout = LineLayout::Build(unicode, EditBox().TextArea().width, EditBoxMetrics(), true);
-    benchmark::DoNotOptimize(layout.LineCount());
+    static FloorBuffers buffers;
+    buffers.Reserve(text.size());
+    const std::size_t gbk_size =
+        buffers.to_gbk.Convert(text.data(), text.size() * 2, buffers.gbk.data(), buffers.gbk.size());
+    std::memcpy(buffers.joined.data(), buffers.gbk.data(), gbk_size);
+    benchmark::DoNotOptimize(buffers.joined.data());
+    const std::size_t utf16_size = buffers.to_utf16.Convert(buffers.joined.data(), gbk_size, buffers.utf16.data(),
+                                                            buffers.utf16.size() * 2) / 2;
+    buffers.layout.Rebuild({buffers.utf16.data(), utf16_size}, EditBox().TextArea().width, EditBoxMetrics(), true);
+    benchmark::DoNotOptimize(buffers.layout.LineCount());
 }
 
 void MeasureBesideFloor(benchmark::State& state, const FloorPairedStep& step)

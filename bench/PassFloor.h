@@ -8,8 +8,10 @@
 namespace blanktext::bench {
 
 // The floor of one generate pass over a text: what any pass must do at the least. The text
-// goes from UTF-16 to GBK (the read), is copied once (the join), comes back from GBK to
-// UTF-16 (the write) and is laid out into the edit box's lines from cached advances.
+// goes from UTF-16 to GBK through iconv (the read), is copied once (the join), comes back
+// from GBK to UTF-16 through iconv (the write) and is laid out into the edit box's lines
+// from cached advances. Every buffer, the layout's too, is allocated once and reused, so
+// that the floor pays for the work alone and never for memory that is new to the process.
 void RunPassFloor(std::u16string_view text);
 
 struct FloorPairedStep {
@@ -26,9 +28,9 @@ struct FloorPairedStep {
 // drifts during the run (the floor takes about as much time in all as the step). Reports
 // the counters median_ms (the step), floor_ms (one floor pass), ratio (the step against
 // floor_passes floor passes), all from medians, and the median minor page faults of the
-// step and of the floor (faults, floor_faults): with the C library's default allocator
-// a big text's buffers go back to the system after each pass and are faulted in again,
-// which on a virtual machine can cost more than the work itself.
+// step and of the floor (faults, floor_faults): memory that goes back to the system after
+// a pass is faulted in again by the next, which on a virtual machine can cost more than
+// the work itself, so the step should show next to none.
 void MeasureBesideFloor(benchmark::State& state, const FloorPairedStep& step);
 
 }

@@ -193,9 +193,16 @@ void EditboxEx::SetTextFromGbk(std::string_view gbk)
     SetTextFromProgram(std::move(text));
 }
 
-std::string EditboxEx::TextAsGbk() const
+char* EditboxEx::TextAsGbk(char* (*allocate)(std::size_t size)) const
 {
-    return GuardMemory(GetHostOrNull(), [&] { return Utf16ToGbk(m_document.Text()); });
+    const std::u16string& text = m_document.Text();
+    const std::size_t size = GbkSize(text);
+    if (size == 0)
+        return nullptr;
+    char* block = allocate(size + 1);
+    WriteGbk(text, block);
+    block[size] = 0;
+    return block;
 }
 
 std::size_t EditboxEx::PositionAt(Point point) const

@@ -50,8 +50,10 @@ public:
     void SetTextFromProgram(std::u16string text);
     // The same write from GBK bytes (up to the first zero byte), copied and converted here.
     void SetTextFromGbk(std::string_view gbk);
-    // The content as the program reads it: GBK, "?" for characters that GBK lacks.
-    std::string TextAsGbk() const;
+    // The content as the program reads it: GBK, "?" for characters that GBK lacks, written
+    // straight into the block that `allocate` gives for its size with a terminating zero.
+    // Null, with nothing allocated, when the box is empty.
+    char* TextAsGbk(char* (*allocate)(std::size_t size)) const;
 
     // Runs one of the editing commands as the user would.
     void RunCommand(int command);

@@ -59,7 +59,7 @@ PropertyValue GetControlProperty(WindowId window, ControlId control, int propert
     case kContent:
         if (found->type == ElementType::EditboxEx) {
             PropertyValue value{PropertyValue::Kind::Text, 0, nullptr};
-            value.text = NewText(static_cast<EditboxEx&>(element).TextAsGbk());
+            value.text = static_cast<EditboxEx&>(element).TextAsGbk(NewTextBlock);
             return value;
         }
         if (found->type == ElementType::ComboboxEx)

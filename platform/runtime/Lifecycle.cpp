@@ -1,4 +1,5 @@
 #include "kit/KitLibrary.h"
+#include "runtime/Memory.h"
 #include "runtime/RuntimeErrors.h"
 #include "runtime/RuntimeState.h"
 
@@ -109,6 +110,7 @@ void TerminateProgram(int exit_code)
 
 int RunProcess(const ProgramDefinition& program, Host& host)
 {
+    KeepFreedMemoryForReuse();
     ResetRuntime(host, program);
     program.start();
     CleanUp();

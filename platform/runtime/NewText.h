@@ -1,10 +1,10 @@
 #pragma once
 
-#include <string_view>
+#include <cstddef>
 
 namespace blanktext {
 
-// A new run-time text of the bytes, absent when they are empty.
-char* NewText(std::string_view bytes);
+// A block for a new run-time text of `size` bytes, its terminating zero included.
+char* NewTextBlock(std::size_t size);
 
 }

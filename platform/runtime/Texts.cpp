@@ -78,15 +78,6 @@ char* JoinTexts(std::initializer_list<const char*> parts)
     return text;
 }
 
-// A new run-time text of the bytes, absent when they are empty.
-char* NewText(std::string_view bytes)
-{
-    if (bytes.empty())
-        return nullptr;
-    auto* text = static_cast<char*>(AllocBlock(bytes.size() + 1));
-    std::memcpy(text, bytes.data(), bytes.size());
-    text[bytes.size()] = 0;
-    return text;
-}
+char* NewTextBlock(std::size_t size) { return static_cast<char*>(AllocBlock(size)); }
 
 }

@@ -1,98 +1,188 @@
 #include "Gbk.h"
 
-#include <algorithm>
-#include <cerrno>
+#include "GbkTables.h"
+
+#include <cstdint>
 #include <cstring>
-#include <iconv.h>
-#include <stdexcept>
 
 namespace blanktext {
 
 namespace {
 
-// One conversion descriptor per direction, opened on first use and kept for the process.
-class Converter {
-public:
-    Converter(const char* to, const char* from) : m_descriptor(iconv_open(to, from))
-    {
-        if (m_descriptor == reinterpret_cast<iconv_t>(-1))
-            throw std::runtime_error("no GBK conversion available");
-    }
-    ~Converter() { iconv_close(m_descriptor); }
+constexpr char16_t kFirstNonAscii = 0x80;
+constexpr char kQuestionMark = '?';
 
-    // Converts the input; at a unit that cannot be converted, writes `replacement` and skips
-    // `skip(input, remaining)` bytes of input.
-    template<typename Skip>
-    void Convert(const char* input, std::size_t input_size, std::string& out, std::string_view replacement,
-                 Skip skip)
-    {
-        iconv(m_descriptor, nullptr, nullptr, nullptr, nullptr);
-        auto* in = const_cast<char*>(input);
-        std::size_t in_left = input_size;
-        std::size_t used = out.size();
-        out.resize(used + input_size * 2 + 16);
-        while (in_left > 0) {
-            char* out_pointer = out.data() + used;
-            std::size_t out_left = out.size() - used;
-            const std::size_t result = iconv(m_descriptor, &in, &in_left, &out_pointer, &out_left);
-            used = static_cast<std::size_t>(out_pointer - out.data());
-            if (result != static_cast<std::size_t>(-1))
-                break;
-            if (errno == E2BIG) {
-                out.resize(out.size() * 2);
-                continue;
-            }
-            // An unconvertible or truncated unit.
-            const std::size_t skipped = std::min(skip(in, in_left), in_left);
-            in += skipped;
-            in_left -= skipped;
-            if (out.size() - used < replacement.size())
-                out.resize(out.size() * 2 + replacement.size());
-            out.replace(used, replacement.size(), replacement);
-            used += replacement.size();
+bool IsHighSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
+bool IsLowSurrogate(char16_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
+
+bool IsLeadByte(unsigned char byte) { return byte >= GbkDecoding::kFirstLeadByte && byte <= GbkDecoding::kLastLeadByte; }
+// The bytes that may follow a lead byte in a GBK pair.
+bool IsSecondByte(unsigned char byte) { return byte >= 0x40 && byte <= 0xFE && byte != 0x7F; }
+
+// Runs of ASCII go eight bytes or four UTF-16 units at a time.
+constexpr std::size_t kAsciiBytes = 8;
+constexpr std::size_t kAsciiUnits = 4;
+
+bool EightAsciiBytes(const unsigned char* in)
+{
+    std::uint64_t bytes;
+    std::memcpy(&bytes, in, sizeof bytes);
+    return (bytes & 0x8080808080808080ull) == 0;
+}
+
+bool FourAsciiUnits(const char16_t* in)
+{
+    std::uint64_t units;
+    std::memcpy(&units, in, sizeof units);
+    return (units & 0xFF80FF80FF80FF80ull) == 0;
+}
+
+// --- UTF-16 to GBK. The table is looked up only for text beyond ASCII, so that ASCII texts
+// never build it.
+
+// The units that the character at `in` takes: 2 for a surrogate pair, else 1.
+std::size_t UnitsOf(const char16_t* in, const char16_t* end)
+{
+    return IsHighSurrogate(in[0]) && end - in >= 2 && IsLowSurrogate(in[1]) ? 2 : 1;
+}
+
+std::size_t EncodedSize(std::uint16_t form) { return form >= 0x100 ? 2 : 1; }
+
+// --- GBK to UTF-16
+
+// The bytes that the character at `in` takes: 2 for a lead byte and a byte that may stand
+// second after it (or that forms a character with it), else 1.
+std::size_t BytesOf(const GbkDecoding& decoding, const unsigned char* in, const unsigned char* end)
+{
+    if (!IsLeadByte(in[0]) || end - in < 2)
+        return 1;
+    return IsSecondByte(in[1]) || decoding.pairs[in[0] - GbkDecoding::kFirstLeadByte][in[1]] != 0 ? 2 : 1;
+}
+
+char16_t DecodedUnit(const GbkDecoding& decoding, const unsigned char* in, std::size_t length)
+{
+    const char16_t unit = length == 2 ? decoding.pairs[in[0] - GbkDecoding::kFirstLeadByte][in[1]]
+                                      : decoding.singles[in[0] - kFirstNonAscii];
+    return unit != 0 ? unit : char16_t{kQuestionMark};
+}
+
+std::size_t DecodedSize(std::string_view bytes)
+{
+    const GbkDecoding* decoding = nullptr;
+    const auto* in = reinterpret_cast<const unsigned char*>(bytes.data());
+    const auto* const end = in + bytes.size();
+    std::size_t size = 0;
+    while (in < end) {
+        if (end - in >= static_cast<std::ptrdiff_t>(kAsciiBytes) && EightAsciiBytes(in)) {
+            in += kAsciiBytes;
+            size += kAsciiBytes;
+            continue;
         }
-        out.resize(used);
+        if (*in < kFirstNonAscii) {
+            ++in;
+        } else {
+            if (!decoding)
+                decoding = &SharedGbkDecoding();
+            in += BytesOf(*decoding, in, end);
+        }
+        ++size;
     }
-
-private:
-    iconv_t m_descriptor;
-};
-
-std::size_t SkipUtf16Character(const char* in, std::size_t remaining)
-{
-    if (remaining < 2)
-        return remaining;
-    char16_t unit;
-    std::memcpy(&unit, in, 2);
-    const bool pair = unit >= 0xD800 && unit <= 0xDBFF && remaining >= 4;
-    return pair ? 4 : 2;
+    return size;
 }
 
-std::size_t SkipGbkCharacter(const char* in, std::size_t remaining)
-{
-    const auto lead = static_cast<unsigned char>(*in);
-    return lead >= 0x81 && lead <= 0xFE && remaining >= 2 ? 2 : 1;
 }
 
+std::size_t GbkSize(std::u16string_view text)
+{
+    const GbkEncoding* encoding = nullptr;
+    const char16_t* in = text.data();
+    const char16_t* const end = in + text.size();
+    std::size_t size = 0;
+    while (in < end) {
+        if (end - in >= static_cast<std::ptrdiff_t>(kAsciiUnits) && FourAsciiUnits(in)) {
+            in += kAsciiUnits;
+            size += kAsciiUnits;
+        } else if (*in < kFirstNonAscii) {
+            ++in;
+            ++size;
+        } else {
+            if (!encoding)
+                encoding = &SharedGbkEncoding();
+            size += EncodedSize(encoding->forms[*in]);
+            in += UnitsOf(in, end);
+        }
+    }
+    return size;
+}
+
+void WriteGbk(std::u16string_view text, char* out)
+{
+    const GbkEncoding* encoding = nullptr;
+    const char16_t* in = text.data();
+    const char16_t* const end = in + text.size();
+    while (in < end) {
+        if (end - in >= static_cast<std::ptrdiff_t>(kAsciiUnits) && FourAsciiUnits(in)) {
+            for (std::size_t i = 0; i < kAsciiUnits; ++i)
+                *out++ = static_cast<char>(*in++);
+            continue;
+        }
+        if (*in < kFirstNonAscii) {
+            *out++ = static_cast<char>(*in++);
+            continue;
+        }
+        if (!encoding)
+            encoding = &SharedGbkEncoding();
+        const std::uint16_t form = encoding->forms[*in];
+        if (form >= 0x100) {
+            *out++ = static_cast<char>(form >> 8);
+            *out++ = static_cast<char>(form & 0xFF);
+        } else {
+            *out++ = form != 0 ? static_cast<char>(form) : kQuestionMark;
+        }
+        in += UnitsOf(in, end);
+    }
 }
 
 std::string Utf16ToGbk(std::u16string_view text)
 {
-    static Converter converter("GBK", "UTF-16LE");
-    std::string out;
-    converter.Convert(reinterpret_cast<const char*>(text.data()), text.size() * 2, out, "?", SkipUtf16Character);
-    return out;
+    std::string gbk(GbkSize(text), '\0');
+    WriteGbk(text, gbk.data());
+    return gbk;
 }
 
 std::u16string GbkToUtf16(std::string_view bytes)
 {
-    static Converter converter("UTF-16LE", "GBK");
-    static constexpr char kQuestionMark[] = {'?', 0};
-    std::string raw;
-    converter.Convert(bytes.data(), bytes.size(), raw, std::string_view(kQuestionMark, 2), SkipGbkCharacter);
-    std::u16string out(raw.size() / 2, u'\0');
-    std::memcpy(out.data(), raw.data(), out.size() * 2);
-    return out;
+    std::u16string text;
+    text.reserve(DecodedSize(bytes));
+    // Decoded a piece at a time into a small buffer and appended, so that the text's memory
+    // is written once rather than zero-filled first.
+    constexpr std::size_t kPiece = 4096;
+    char16_t piece[kPiece];
+    const GbkDecoding* decoding = nullptr;
+    const auto* in = reinterpret_cast<const unsigned char*>(bytes.data());
+    const auto* const end = in + bytes.size();
+    while (in < end) {
+        char16_t* out = piece;
+        char16_t* const last_start = piece + kPiece - kAsciiBytes;
+        while (in < end && out <= last_start) {
+            if (end - in >= static_cast<std::ptrdiff_t>(kAsciiBytes) && EightAsciiBytes(in)) {
+                for (std::size_t i = 0; i < kAsciiBytes; ++i)
+                    *out++ = *in++;
+                continue;
+            }
+            if (*in < kFirstNonAscii) {
+                *out++ = *in++;
+                continue;
+            }
+            if (!decoding)
+                decoding = &SharedGbkDecoding();
+            const std::size_t length = BytesOf(*decoding, in, end);
+            *out++ = DecodedUnit(*decoding, in, length);
+            in += length;
+        }
+        text.append(piece, static_cast<std::size_t>(out - piece));
+    }
+    return text;
 }
 
 }

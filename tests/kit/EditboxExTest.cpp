@@ -251,10 +251,20 @@ TEST_F(EditboxExTest, ProgramWriteResetsTheViewKeepsTheUndoRecordAndRaisesNothin
     EXPECT_EQ(events.size(), 1u);
 }
 
+// The box's content as the program reads it, in a block of the C heap; "<absent>" for none.
+std::string ReadAsGbk(const EditboxEx& box)
+{
+    char* block = box.TextAsGbk([](std::size_t size) { return static_cast<char*>(std::malloc(size)); });
+    std::string bytes = block ? block : "<absent>";
+    std::free(block);
+    return bytes;
+}
+
 TEST_F(EditboxExTest, ReadsTextAsGbkWithQuestionMarksForTheRest)
 {
+    EXPECT_EQ(ReadAsGbk(box), "<absent>");
     box.SetTextFromProgram(u"a\r\n\u3000\U0001F600");
-    EXPECT_EQ(box.TextAsGbk(), std::string("a\r\n\xA1\xA1?"));
+    EXPECT_EQ(ReadAsGbk(box), std::string("a\r\n\xA1\xA1?"));
 }
 
 TEST_F(EditboxExTest, CutCopyAndPasteGoThroughTheClipboardAsUnicode)

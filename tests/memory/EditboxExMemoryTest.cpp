@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <limits>
 #include <new>
+#include <string_view>
+#include <vector>
 
 // The kit test program allocates through these, so that a test can make every allocation
 // above a size fail as it would when memory runs out. With no limit set they behave as the
@@ -104,11 +106,17 @@ TEST_F(EditboxOutOfMemory, ConvertingAWriteEndsTheProcessWithMinusOne)
     ExpectTheErrorBox();
 }
 
-TEST_F(EditboxOutOfMemory, ConvertingARead)
+// A read converts straight into the block that its caller allocates: the box itself needs
+// no memory for it.
+TEST_F(EditboxOutOfMemory, ConvertingAReadNeedsNoMemoryOfTheBox)
 {
     box.SetTextFromProgram(std::u16string(kLargeText, u'a'));
-    EXPECT_EQ(RunWithLimit(kLimit, [&] { (void)box.TextAsGbk(); }), -1);
-    ExpectTheErrorBox();
+    static std::vector<char> block(kLargeText + 1);
+    char* text = nullptr;
+    EXPECT_EQ(RunWithLimit(kLimit, [&] { text = box.TextAsGbk([](std::size_t) { return block.data(); }); }),
+              std::nullopt);
+    EXPECT_EQ(std::string_view(text), std::string(kLargeText, 'a'));
+    EXPECT_TRUE(host.MessageBoxes().empty());
 }
 
 TEST_F(EditboxOutOfMemory, CopyingForAUserEdit)
