@@ -1,14 +1,16 @@
 #pragma once
 
+#include "SelectionReader.h"
 #include "SelectionServer.h"
 #include "X11Atoms.h"
 
 #include "XlibHeaders.h"
 
-#include <functional>
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace blanktext {
 
@@ -17,13 +19,24 @@ namespace blanktext {
 // window of its own, so that no visible window has to live as long as the content.
 class X11Clipboard {
 public:
+    // What another owner may cost a read: a second without progress, ten seconds in all,
+    // and 16 MiB. A read that goes past them is abandoned and gives nothing.
+    static constexpr ExchangeBounds kReadBounds{std::chrono::seconds(1), std::chrono::seconds(10),
+                                                std::size_t{16} << 20, false};
+
     X11Clipboard(Display* display, const X11Atoms& atoms);
     ~X11Clipboard();
     X11Clipboard(const X11Clipboard&) = delete;
     X11Clipboard& operator=(const X11Clipboard&) = delete;
 
     bool SetText(std::string_view utf8);
+    // The clipboard's text as UTF-8. Another owner's text is taken in the best plain-text
+    // form that it offers: UTF8_STRING, else COMPOUND_TEXT, else STRING. Nothing when there
+    // is no text, and nothing when the read was abandoned (its bounds, or memory ran out).
     std::optional<std::string> Text();
+    // Whether the clipboard offers text, from the owner's TARGETS alone, within the same
+    // bounds; an owner that does not answer them offers none.
+    bool HasText();
 
     // Selection traffic for the text that we own; see SelectionServer.
     bool Wants(const XEvent& event) const { return m_server.Wants(event); }
@@ -34,19 +47,11 @@ public:
     void HandOver();
 
 private:
-    struct Reply {
-        Atom type = None;
-        std::string bytes;
-    };
-    enum class Patience { FromStart, FromLastActivity };
-
     bool OwnsNow() const;
-    std::optional<Reply> Request(Atom target);
-    std::optional<Reply> ReadProperty();
+    // The owner's targets; nothing when it refused to list them or the read was abandoned.
+    std::optional<std::vector<Atom>> OfferedTargets(SelectionReader& reader);
+    std::optional<std::string> AsUtf8(const ConvertedSelection& converted) const;
     bool HandToManager();
-    // Waits for an event that `wanted` accepts while serving our own selection; other
-    // events stay queued in order. Gives nothing when the wait runs out.
-    std::optional<XEvent> WaitFor(const std::function<bool(const XEvent&)>& wanted, Patience patience);
 
     Display* m_display;
     const X11Atoms& m_atoms;
