@@ -85,7 +85,9 @@ public:
             pollfd entry{m_output, POLLIN, 0};
             char buffer[256];
             ssize_t got = 0;
-            if (left <= 0 || poll(&entry, 1, static_cast<int>(left)) <= 0 || (got = read(m_output, buffer, sizeof buffer)) <= 0)
+            if (left <= 0 || poll(&entry, 1, static_cast<int>(left)) <= 0)
+                return std::nullopt;
+            if ((got = read(m_output, buffer, sizeof buffer)) <= 0)
                 return std::nullopt;
             m_pending.append(buffer, static_cast<std::size_t>(got));
         }

@@ -197,7 +197,8 @@ int Serve(const std::string& manner, const std::string& forms, const std::string
             const bool trickle = manner == "trickle";
             const std::string& chunk = trickle ? text : flood_chunk;
             XChangeProperty(g_display, transfer->requestor, transfer->property, transfer->type, 8, PropModeReplace,
-                            reinterpret_cast<const unsigned char*>(chunk.data()), trickle ? 1 : static_cast<int>(chunk.size()));
+                            reinterpret_cast<const unsigned char*>(chunk.data()),
+                            trickle ? 1 : static_cast<int>(chunk.size()));
             transfer->deleted = false;
             transfer->due = Clock::now() + (trickle ? kTrickleInterval : 0ms);
         }
@@ -227,7 +228,8 @@ std::string TypeOf(Window window, Atom property)
     int format = 0;
     unsigned long count = 0, after = 0;
     unsigned char* data = nullptr;
-    XGetWindowProperty(g_display, window, property, 0, 1, False, AnyPropertyType, &type, &format, &count, &after, &data);
+    XGetWindowProperty(g_display, window, property, 0, 1, False, AnyPropertyType, &type, &format, &count, &after,
+                       &data);
     if (data)
         XFree(data);
     return type == None ? "none" : NameOf(type);

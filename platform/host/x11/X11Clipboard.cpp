@@ -5,12 +5,16 @@
 #include "XlibHeaders.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <memory>
 #include <new>
 
 namespace blanktext {
 
 namespace {
+
+// What another owner may cost a read of its text or its targets.
+constexpr ExchangeBounds kReadBounds{std::chrono::seconds(1), std::chrono::seconds(10), std::size_t{16} << 20, false};
 
 // A clipboard manager must copy our text within these bounds when the program ends;
 // serving it counts as its progress.
@@ -23,7 +27,10 @@ Window CreateHiddenWindow(Display* display)
     return window;
 }
 
-bool Contains(const std::vector<Atom>& atoms, Atom atom) { return std::find(atoms.begin(), atoms.end(), atom) != atoms.end(); }
+bool Contains(const std::vector<Atom>& atoms, Atom atom)
+{
+    return std::find(atoms.begin(), atoms.end(), atom) != atoms.end();
+}
 
 }
 

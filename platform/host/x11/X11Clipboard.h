@@ -6,7 +6,6 @@
 
 #include "XlibHeaders.h"
 
-#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -19,11 +18,6 @@ namespace blanktext {
 // window of its own, so that no visible window has to live as long as the content.
 class X11Clipboard {
 public:
-    // What another owner may cost a read: a second without progress, ten seconds in all,
-    // and 16 MiB. A read that goes past them is abandoned and gives nothing.
-    static constexpr ExchangeBounds kReadBounds{std::chrono::seconds(1), std::chrono::seconds(10),
-                                                std::size_t{16} << 20, false};
-
     X11Clipboard(Display* display, const X11Atoms& atoms);
     ~X11Clipboard();
     X11Clipboard(const X11Clipboard&) = delete;
@@ -32,7 +26,9 @@ public:
     bool SetText(std::string_view utf8);
     // The clipboard's text as UTF-8. Another owner's text is taken in the best plain-text
     // form that it offers: UTF8_STRING, else COMPOUND_TEXT, else STRING. Nothing when there
-    // is no text, and nothing when the read was abandoned (its bounds, or memory ran out).
+    // is no text, and nothing when the read was abandoned: the owner let a second pass
+    // without progress, the read took ten seconds in all, the text passed 16 MiB, or
+    // memory ran out.
     std::optional<std::string> Text();
     // Whether the clipboard offers text, from the owner's TARGETS alone, within the same
     // bounds; an owner that does not answer them offers none.
