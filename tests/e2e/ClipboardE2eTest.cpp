@@ -144,6 +144,28 @@ std::string FromCompoundText(const Desktop& desktop, const std::string& bytes)
 
 class Clipboard : public ::testing::Test {
 protected:
+    Window ClipboardOwner() const
+    {
+        Display* display = XOpenDisplay(desktop.Display().c_str());
+        const Window owner = XGetSelectionOwner(display, XInternAtom(display, "CLIPBOARD", False));
+        XCloseDisplay(display);
+        return owner;
+    }
+
+    // Pastes the text that another client offers, then presses "复制" and waits until the
+    // program owns the clipboard.
+    void PasteAndCopy(const Program& program, const std::string& text) const
+    {
+        desktop.SetClipboardText(text);
+        const Window other = ClipboardOwner();
+        program.Click(kEditX, kEditY);
+        program.Key("ctrl+v");
+        program.Click(kCopyX, kCopyY);
+        for (int i = 0; i < 500 && ClipboardOwner() == other; ++i)
+            std::this_thread::sleep_for(20ms);
+        ASSERT_NE(ClipboardOwner(), other);
+    }
+
     Desktop desktop{1280, 1024};
 };
 
@@ -153,10 +175,7 @@ TEST_F(Clipboard, AHostileRequestorLeavesTheWindowWorking)
 {
     Program program(desktop);
     const std::string text = LargeText();
-    desktop.SetClipboardText(text);
-    program.Click(kEditX, kEditY);
-    program.Key("ctrl+v");
-    program.Click(kCopyX, kCopyY);
+    PasteAndCopy(program, text);
 
     Peer attacker(desktop, {"attack", std::to_string(program.WindowId())});
     EXPECT_EQ(attacker.NextLine(), "asked for the program's window and the owner's window");
@@ -172,7 +191,8 @@ TEST_F(Clipboard, AHostileRequestorLeavesTheWindowWorking)
     program.Key("ctrl+a");
     program.Type("after");
     program.Click(kCopyX, kCopyY);
-    EXPECT_EQ(desktop.ClipboardText(), "after");
+    const std::string copied = desktop.ClipboardText().value_or("(none)");
+    EXPECT_TRUE(copied == "after") << copied.substr(0, 60);
     program.Key("Escape");
     EXPECT_EQ(program.WaitForExit(), 0);
 }
@@ -229,10 +249,7 @@ TEST_F(Clipboard, TheRightClickMenuAsksTheOwnerForItsTargetsOnly)
 TEST_F(Clipboard, CopiedTextComesInTheOlderFormsAlsoAfterTheProgramEnded)
 {
     Program program(desktop);
-    desktop.SetClipboardText("字 caf\u00e9\r\nx");
-    program.Click(kEditX, kEditY);
-    program.Key("ctrl+v");
-    program.Click(kCopyX, kCopyY);
+    PasteAndCopy(program, "字 caf\u00e9\r\nx");
     for (const char* owner : {"the program", "the keeper"}) {
         // Latin-1 has no 字: Xlib puts "?" for it. Compound text has no carriage return.
         EXPECT_EQ(desktop.Run("timeout 5 xclip -o -selection clipboard -t STRING"), "? caf\xe9\r\nx") << owner;
