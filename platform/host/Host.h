@@ -88,9 +88,13 @@ public:
     virtual void StopTimer(TimerId id) = 0;
 
     // The system clipboard as Unicode text (UTF-8 here). Setting replaces the whole content
-    // and returns false when the clipboard could not be taken.
+    // and returns false when the clipboard could not be taken. Reading gives nothing when
+    // the clipboard holds no text, and also when another program's text could not be had
+    // within the host's bounds of time and memory.
     virtual bool SetClipboardText(std::string_view utf8) = 0;
     virtual std::optional<std::string> ClipboardText() = 0;
+    // Whether the clipboard offers text, without fetching the text itself.
+    virtual bool ClipboardHasText() = 0;
 
     virtual std::uint32_t DoubleClickTime() const = 0;
 

@@ -12,6 +12,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <new>
 
 namespace blanktext {
 
@@ -474,10 +475,7 @@ bool EditboxEx::IsCommandEnabled(int command) const
         return m_document.HasSelection();
     case kPaste: {
         Host* host = GetHostOrNull();
-        if (!host)
-            return false;
-        const auto text = host->ClipboardText();
-        return text && !text->empty();
+        return host && host->ClipboardHasText();
     }
     case kUndo:
         return m_document.CanUndo();
@@ -528,9 +526,18 @@ void EditboxEx::Paste()
     Host* host = GetHostOrNull();
     if (!host)
         return;
-    const auto text = host->ClipboardText();
-    if (text)
-        AfterUserEdit(InsertUserText(Utf8ToUtf16(*text)));
+    // The user's text is worth more than the clipboard's: when memory runs out before the
+    // pasted text is ready, nothing is inserted and the box stays as it was.
+    std::u16string text;
+    try {
+        const auto utf8 = host->ClipboardText();
+        if (!utf8)
+            return;
+        text = Utf8ToUtf16(*utf8);
+    } catch (const std::bad_alloc&) {
+        return;
+    }
+    AfterUserEdit(InsertUserText(text));
 }
 
 void EditboxEx::Undo() { AfterUserEdit(m_document.Undo()); }

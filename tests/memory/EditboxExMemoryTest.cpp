@@ -127,6 +127,19 @@ TEST_F(EditboxOutOfMemory, CopyingForAUserEdit)
     ExpectTheErrorBox();
 }
 
+TEST_F(EditboxOutOfMemory, APasteWhoseTextFindsNoMemoryInsertsNothingAndEndsNothing)
+{
+    host.Click({100, 100});
+    host.TypeText("ab");
+    host.SetClipboardText(std::string(kLargeText, 'x'));
+    EXPECT_EQ(RunWithLimit(kLimit, [&] { host.PressKey(Key::V, Modifier::Ctrl); }), std::nullopt);
+    EXPECT_EQ(box.Text(), u"ab");
+    EXPECT_TRUE(host.MessageBoxes().empty());
+    // The undo record is still the typing's: undo takes back the "b".
+    host.PressKey(Key::Z, Modifier::Ctrl);
+    EXPECT_EQ(box.Text(), u"a");
+}
+
 TEST_F(EditboxOutOfMemory, SmallTextsAreUntouchedByTheLimit)
 {
     EXPECT_EQ(RunWithLimit(kLimit, [&] { box.SetTextFromGbk("abc"); }), std::nullopt);

@@ -1,11 +1,16 @@
 #include "SelectionServer.h"
 
+#include "OwnResources.h"
 #include "X11Properties.h"
+#include "X11TextForms.h"
+#include "X11Wait.h"
 
 #include "XlibHeaders.h"
 
 #include <algorithm>
 #include <climits>
+#include <iterator>
+#include <new>
 
 namespace blanktext {
 
@@ -16,8 +21,14 @@ namespace {
 // in pieces that it can take.
 constexpr std::size_t kPreferredChunkSize = 256 * 1024;
 
-// A requestor that has not asked for its next chunk for this long has gone away.
-constexpr std::chrono::seconds kTransferIdleLimit{10};
+// How long the server may take to report the time of a property change.
+constexpr std::chrono::seconds kServerTimeLimit{1};
+
+// MULTIPLE asks for a few forms at once; a longer list is refused unread.
+constexpr std::size_t kMaxMultiplePairs = 64;
+
+// Transfers running at once; a new one beyond this replaces the one idle the longest.
+constexpr std::size_t kMaxTransfers = 16;
 
 // The largest request the server takes, less room for the ChangeProperty header.
 std::size_t ChunkSize(Display* display)
@@ -29,40 +40,41 @@ std::size_t ChunkSize(Display* display)
     return std::min(kPreferredChunkSize, request_bytes - 256);
 }
 
-Bool IsTimestampNotify(Display*, XEvent* event, XPointer argument)
-{
-    auto* wanted = reinterpret_cast<XPropertyEvent*>(argument);
-    return event->type == PropertyNotify && event->xproperty.window == wanted->window &&
-           event->xproperty.atom == wanted->atom;
 }
 
-}
-
-Time FetchServerTime(Display* display, Window window, Atom property)
+std::optional<Time> FetchServerTime(Display* display, Window window, Atom property)
 {
     XChangeProperty(display, window, property, XA_INTEGER, 8, PropModeAppend, nullptr, 0);
-    XPropertyEvent wanted{};
-    wanted.window = window;
-    wanted.atom = property;
-    XEvent event;
-    XIfEvent(display, &event, IsTimestampNotify, reinterpret_cast<XPointer>(&wanted));
-    return event.xproperty.time;
+    auto notify = TakeEvent(
+        display,
+        [&](const XEvent& event) {
+            return event.type == PropertyNotify && event.xproperty.window == window && event.xproperty.atom == property;
+        },
+        std::chrono::steady_clock::now() + kServerTimeLimit);
+    if (!notify)
+        return std::nullopt;
+    return notify->xproperty.time;
 }
 
-SelectionServer::SelectionServer(Display* display, const X11Atoms& atoms, Window window)
-    : m_display(display), m_atoms(atoms), m_window(window), m_chunk_size(ChunkSize(display))
+SelectionServer::SelectionServer(Display* display, const X11Atoms& atoms, Window window,
+                                 std::chrono::milliseconds idle_limit)
+    : m_display(display), m_atoms(atoms), m_window(window), m_chunk_size(ChunkSize(display)),
+      m_idle_limit(idle_limit)
 {
 }
 
 bool SelectionServer::Take(std::shared_ptr<const std::string> text)
 {
-    Time time = FetchServerTime(m_display, m_window, m_atoms.timestamp_property);
-    XSetSelectionOwner(m_display, m_atoms.clipboard, m_window, time);
+    auto time = FetchServerTime(m_display, m_window, m_atoms.timestamp_property);
+    if (!time)
+        return false;
+    XSetSelectionOwner(m_display, m_atoms.clipboard, m_window, *time);
     if (XGetSelectionOwner(m_display, m_atoms.clipboard) != m_window)
         return false;
     m_owns = true;
-    m_owned_since = time;
+    m_owned_since = *time;
     m_text = std::move(text);
+    m_converted.clear();
     return true;
 }
 
@@ -70,7 +82,7 @@ void SelectionServer::DropStaleTransfers()
 {
     auto now = std::chrono::steady_clock::now();
     for (auto transfer = m_transfers.begin(); transfer != m_transfers.end();) {
-        if (now - transfer->last_activity > kTransferIdleLimit) {
+        if (now - transfer->last_activity > m_idle_limit) {
             EndTransfer(transfer);
             transfer = m_transfers.begin();
         } else {
@@ -98,9 +110,9 @@ bool SelectionServer::Wants(const XEvent& event) const
 
 void SelectionServer::HandleEvent(const XEvent& event)
 {
+    DropStaleTransfers();
     switch (event.type) {
     case SelectionRequest:
-        DropStaleTransfers();
         HandleRequest(event.xselectionrequest);
         break;
     case SelectionClear:
@@ -108,6 +120,7 @@ void SelectionServer::HandleEvent(const XEvent& event)
         if (event.xselectionclear.selection == m_atoms.clipboard && event.xselectionclear.time >= m_owned_since) {
             m_owns = false;
             m_text.reset();
+            m_converted.clear();
         }
         break;
     case PropertyNotify:
@@ -120,6 +133,11 @@ void SelectionServer::HandleEvent(const XEvent& event)
 
 void SelectionServer::HandleRequest(const XSelectionRequestEvent& request)
 {
+    // No client that reads the answer names one of our own windows as the requestor, and
+    // answering would write into them; such a request gets nothing, not even a refusal.
+    if (IsOwnResource(m_display, request.requestor))
+        return;
+
     XEvent reply{};
     reply.xselection.type = SelectionNotify;
     reply.xselection.display = m_display;
@@ -133,8 +151,14 @@ void SelectionServer::HandleRequest(const XSelectionRequestEvent& request)
     Atom property = request.property == None ? request.target : request.property;
     bool in_time = request.time == CurrentTime || request.time >= m_owned_since;
     if (m_owns && request.selection == m_atoms.clipboard && in_time) {
-        bool converted = request.target == m_atoms.multiple ? ConvertMultiple(request.requestor, property)
-                                                            : Convert(request.requestor, request.target, property);
+        bool converted = false;
+        // A form that there is no memory for is refused; the program goes on.
+        try {
+            converted = request.target == m_atoms.multiple ? ConvertMultiple(request.requestor, property)
+                                                           : Convert(request.requestor, request.target, property);
+        } catch (const std::bad_alloc&) {
+            converted = false;
+        }
         if (converted)
             reply.xselection.property = property;
     }
@@ -145,8 +169,9 @@ void SelectionServer::HandleRequest(const XSelectionRequestEvent& request)
 bool SelectionServer::Convert(Window requestor, Atom target, Atom property)
 {
     if (target == m_atoms.targets) {
-        const Atom targets[] = {m_atoms.targets, m_atoms.multiple, m_atoms.timestamp, m_atoms.utf8_string,
-                                m_atoms.text_plain_utf8};
+        const Atom targets[] = {m_atoms.targets,     m_atoms.multiple,        m_atoms.timestamp,
+                                m_atoms.utf8_string, m_atoms.text_plain_utf8, m_atoms.compound_text,
+                                m_atoms.text,        XA_STRING};
         XChangeProperty(m_display, requestor, property, XA_ATOM, 32, PropModeReplace,
                         reinterpret_cast<const unsigned char*>(targets), static_cast<int>(std::size(targets)));
         return true;
@@ -157,45 +182,96 @@ bool SelectionServer::Convert(Window requestor, Atom target, Atom property)
                         reinterpret_cast<const unsigned char*>(&time), 1);
         return true;
     }
-    if (target == m_atoms.utf8_string || target == m_atoms.text_plain_utf8) {
-        SendText(requestor, property, target);
-        return true;
-    }
-    return false;
+    auto form = FormFor(target);
+    return form && SendText(requestor, property, *form);
 }
 
 bool SelectionServer::ConvertMultiple(Window requestor, Atom property)
 {
-    std::vector<unsigned long> pairs = ReadLongProperty(m_display, requestor, property, AnyPropertyType);
-    if (pairs.empty() || pairs.size() % 2 != 0)
+    auto pairs = ReadLongPropertyUpTo(m_display, requestor, property, AnyPropertyType, 2 * kMaxMultiplePairs);
+    if (!pairs || pairs->empty() || pairs->size() % 2 != 0)
         return false;
     // Each pair names a target and the property for it; a target that fails, or a nested
     // MULTIPLE, is replaced by None in the answer.
-    for (std::size_t i = 0; i < pairs.size(); i += 2) {
-        if (pairs[i] == m_atoms.multiple || !Convert(requestor, pairs[i], pairs[i + 1]))
-            pairs[i] = None;
+    for (std::size_t i = 0; i < pairs->size(); i += 2) {
+        Atom target = (*pairs)[i];
+        if (target == m_atoms.multiple || !Convert(requestor, target, (*pairs)[i + 1]))
+            (*pairs)[i] = None;
     }
     XChangeProperty(m_display, requestor, property, m_atoms.atom_pair, 32, PropModeReplace,
-                    reinterpret_cast<const unsigned char*>(pairs.data()), static_cast<int>(pairs.size()));
+                    reinterpret_cast<const unsigned char*>(pairs->data()), static_cast<int>(pairs->size()));
     return true;
 }
 
-void SelectionServer::SendText(Window requestor, Atom property, Atom type)
+std::optional<SelectionServer::Form> SelectionServer::FormFor(Atom target)
 {
-    const std::string& text = *m_text;
-    if (text.size() <= m_chunk_size) {
-        XChangeProperty(m_display, requestor, property, type, 8, PropModeReplace,
-                        reinterpret_cast<const unsigned char*>(text.data()), static_cast<int>(text.size()));
-        return;
+    if (target == m_atoms.utf8_string || target == m_atoms.text_plain_utf8)
+        return Form{target, m_text};
+    XICCEncodingStyle style;
+    if (target == XA_STRING)
+        style = XStringStyle;
+    else if (target == m_atoms.compound_text)
+        style = XCompoundTextStyle;
+    else if (target == m_atoms.text)
+        style = XStdICCTextStyle;
+    else
+        return std::nullopt;
+    auto converted = std::find_if(m_converted.begin(), m_converted.end(),
+                                  [&](const auto& entry) { return entry.first == target; });
+    if (converted != m_converted.end())
+        return converted->second;
+    auto encoded = EncodeText(m_display, *m_text, style);
+    if (!encoded)
+        return std::nullopt;
+    Form form{encoded->type, std::make_shared<const std::string>(std::move(encoded->bytes))};
+    m_converted.emplace_back(target, form);
+    return form;
+}
+
+bool SelectionServer::SendText(Window requestor, Atom property, const Form& form)
+{
+    const std::string& bytes = *form.bytes;
+    if (bytes.size() <= m_chunk_size) {
+        XChangeProperty(m_display, requestor, property, form.type, 8, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<int>(bytes.size()));
+        return true;
     }
     // INCR: announce the size, then give a chunk each time the requestor deletes the
-    // property, and end with an empty one. The requestor's property changes must reach
-    // us before it can delete anything, so they are selected before the answer goes out.
-    XSelectInput(m_display, requestor, PropertyChangeMask);
-    const long size = static_cast<long>(std::min<std::size_t>(text.size(), LONG_MAX));
+    // property, and end with an empty one.
+    if (!WatchRequestor(requestor))
+        return false;
+    if (m_transfers.size() >= kMaxTransfers) {
+        EndTransfer(std::min_element(m_transfers.begin(), m_transfers.end(), [](const auto& a, const auto& b) {
+            return a.last_activity < b.last_activity;
+        }));
+    }
+    const long size = static_cast<long>(std::min<std::size_t>(bytes.size(), LONG_MAX));
     XChangeProperty(m_display, requestor, property, m_atoms.incr, 32, PropModeReplace,
                     reinterpret_cast<const unsigned char*>(&size), 1);
-    m_transfers.push_back({requestor, property, type, m_text, 0, std::chrono::steady_clock::now()});
+    m_transfers.push_back({requestor, property, form, 0, std::chrono::steady_clock::now()});
+    return true;
+}
+
+bool SelectionServer::WatchRequestor(Window requestor)
+{
+    // The requestor's deletions must reach us before it can make one, so they are selected
+    // before the answer goes out. A window of a running transfer has them already, and so
+    // has one whose property changes we take for another purpose. A window that we take
+    // other events from is refused: its selection is not ours to change.
+    bool in_transfer = std::any_of(m_transfers.begin(), m_transfers.end(),
+                                   [&](const Transfer& transfer) { return transfer.requestor == requestor; });
+    if (in_transfer)
+        return true;
+    XWindowAttributes attributes;
+    if (!XGetWindowAttributes(m_display, requestor, &attributes))
+        return false;
+    if (attributes.your_event_mask & PropertyChangeMask)
+        return true;
+    if (attributes.your_event_mask != NoEventMask)
+        return false;
+    XSelectInput(m_display, requestor, PropertyChangeMask);
+    m_watched.push_back(requestor);
+    return true;
 }
 
 void SelectionServer::ContinueTransfer(const XPropertyEvent& event)
@@ -205,10 +281,10 @@ void SelectionServer::ContinueTransfer(const XPropertyEvent& event)
     });
     if (transfer == m_transfers.end() || event.state != PropertyDelete)
         return;
-    const std::string& text = *transfer->text;
-    std::size_t length = std::min(m_chunk_size, text.size() - transfer->offset);
-    XChangeProperty(m_display, transfer->requestor, transfer->property, transfer->type, 8, PropModeReplace,
-                    reinterpret_cast<const unsigned char*>(text.data() + transfer->offset),
+    const std::string& bytes = *transfer->form.bytes;
+    std::size_t length = std::min(m_chunk_size, bytes.size() - transfer->offset);
+    XChangeProperty(m_display, transfer->requestor, transfer->property, transfer->form.type, 8, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(bytes.data() + transfer->offset),
                     static_cast<int>(length));
     transfer->offset += length;
     transfer->last_activity = std::chrono::steady_clock::now();
@@ -223,8 +299,11 @@ void SelectionServer::EndTransfer(std::vector<Transfer>::iterator transfer)
     m_transfers.erase(transfer);
     bool still_used = std::any_of(m_transfers.begin(), m_transfers.end(),
                                   [&](const Transfer& other) { return other.requestor == requestor; });
-    if (!still_used)
+    auto watched = std::find(m_watched.begin(), m_watched.end(), requestor);
+    if (!still_used && watched != m_watched.end()) {
         XSelectInput(m_display, requestor, NoEventMask);
+        m_watched.erase(watched);
+    }
 }
 
 }

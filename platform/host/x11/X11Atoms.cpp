@@ -31,6 +31,8 @@ X11Atoms::X11Atoms(Display* display)
         {"_MOTIF_WM_HINTS", &X11Atoms::motif_wm_hints},
         {"UTF8_STRING", &X11Atoms::utf8_string},
         {"text/plain;charset=utf-8", &X11Atoms::text_plain_utf8},
+        {"COMPOUND_TEXT", &X11Atoms::compound_text},
+        {"TEXT", &X11Atoms::text},
         {"CLIPBOARD", &X11Atoms::clipboard},
         {"CLIPBOARD_MANAGER", &X11Atoms::clipboard_manager},
         {"SAVE_TARGETS", &X11Atoms::save_targets},

@@ -30,6 +30,8 @@ struct X11Atoms {
     Atom motif_wm_hints = None;
     Atom utf8_string = None;
     Atom text_plain_utf8 = None;
+    Atom compound_text = None;
+    Atom text = None;
     Atom clipboard = None;
     Atom clipboard_manager = None;
     Atom save_targets = None;

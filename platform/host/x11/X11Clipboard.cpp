@@ -1,19 +1,24 @@
 #include "X11Clipboard.h"
 
 #include "ClipboardKeeper.h"
-#include "X11Wait.h"
+#include "X11TextForms.h"
 #include "XlibHeaders.h"
 
-#include <chrono>
-#include <iterator>
+#include <algorithm>
+#include <cstddef>
 #include <memory>
+#include <new>
 
 namespace blanktext {
 
 namespace {
 
-// How long another client may take to answer a request or to send its next chunk.
-constexpr std::chrono::seconds kAnswerTimeout{1};
+// What another owner may cost a read of its text or its targets.
+constexpr ExchangeBounds kReadBounds{std::chrono::seconds(1), std::chrono::seconds(10), std::size_t{16} << 20, false};
+
+// A clipboard manager must copy our text within these bounds when the program ends;
+// serving it counts as its progress.
+constexpr ExchangeBounds kHandOverBounds{std::chrono::seconds(1), std::chrono::seconds(10), 0, true};
 
 Window CreateHiddenWindow(Display* display)
 {
@@ -22,20 +27,9 @@ Window CreateHiddenWindow(Display* display)
     return window;
 }
 
-std::string Latin1ToUtf8(std::string_view latin1)
+bool Contains(const std::vector<Atom>& atoms, Atom atom)
 {
-    std::string utf8;
-    utf8.reserve(latin1.size());
-    for (char byte : latin1) {
-        auto code = static_cast<unsigned char>(byte);
-        if (code < 0x80) {
-            utf8.push_back(static_cast<char>(code));
-        } else {
-            utf8.push_back(static_cast<char>(0xC0 | (code >> 6)));
-            utf8.push_back(static_cast<char>(0x80 | (code & 0x3F)));
-        }
-    }
-    return utf8;
+    return std::find(atoms.begin(), atoms.end(), atom) != atoms.end();
 }
 
 }
@@ -64,81 +58,58 @@ std::optional<std::string> X11Clipboard::Text()
         return std::nullopt;
     if (owner == m_window && m_server.Owns())
         return *m_server.Text();
-    if (auto reply = Request(m_atoms.utf8_string))
-        return std::move(reply->bytes);
-    // An owner that offers no UTF-8 may still offer Latin-1 text.
-    if (auto reply = Request(XA_STRING))
-        return Latin1ToUtf8(reply->bytes);
+    // The user's text is worth more than the owner's: a read that runs out of memory is
+    // abandoned like one that runs out of time.
+    try {
+        SelectionReader reader(m_display, m_atoms, m_server, kReadBounds);
+        auto offered = OfferedTargets(reader);
+        if (reader.Abandoned())
+            return std::nullopt;
+        // An owner that does not list its targets is asked for each form in turn.
+        for (Atom target : {m_atoms.utf8_string, m_atoms.compound_text, Atom{XA_STRING}}) {
+            if (offered && !Contains(*offered, target))
+                continue;
+            auto converted = reader.Read(target);
+            if (reader.Abandoned())
+                return std::nullopt;
+            if (converted && converted->format == 8)
+                return AsUtf8(*converted);
+        }
+    } catch (const std::bad_alloc&) {
+    }
     return std::nullopt;
 }
 
-std::optional<X11Clipboard::Reply> X11Clipboard::Request(Atom target)
+bool X11Clipboard::HasText()
 {
-    XDeleteProperty(m_display, m_window, m_atoms.selection_property);
-    XConvertSelection(m_display, m_atoms.clipboard, target, m_atoms.selection_property, m_window, CurrentTime);
-    auto notify = WaitFor(
-        [&](const XEvent& event) {
-            return event.type == SelectionNotify && event.xselection.requestor == m_window &&
-                   event.xselection.selection == m_atoms.clipboard;
-        },
-        Patience::FromStart);
-    if (!notify || notify->xselection.property == None)
-        return std::nullopt;
-    auto reply = ReadProperty();
-    if (!reply || reply->type != m_atoms.incr)
-        return reply;
-
-    // INCR: reading the announcement deleted it, which asks for the first chunk. Every new
-    // value is the next chunk, and an empty one ends the text.
-    Reply whole;
-    for (;;) {
-        auto changed = WaitFor(
-            [&](const XEvent& event) {
-                return event.type == PropertyNotify && event.xproperty.window == m_window &&
-                       event.xproperty.atom == m_atoms.selection_property &&
-                       event.xproperty.state == PropertyNewValue;
-            },
-            Patience::FromStart);
-        if (!changed)
-            return std::nullopt;
-        auto chunk = ReadProperty();
-        // A notification of a value that was read already (the announcement's own) finds
-        // the property gone.
-        if (!chunk)
-            continue;
-        if (chunk->bytes.empty())
-            return whole;
-        whole.type = chunk->type;
-        whole.bytes += chunk->bytes;
+    Window owner = XGetSelectionOwner(m_display, m_atoms.clipboard);
+    if (owner == None)
+        return false;
+    if (owner == m_window && m_server.Owns())
+        return !m_server.Text()->empty();
+    try {
+        SelectionReader reader(m_display, m_atoms, m_server, kReadBounds);
+        auto offered = OfferedTargets(reader);
+        return offered && (Contains(*offered, m_atoms.utf8_string) || Contains(*offered, m_atoms.compound_text) ||
+                           Contains(*offered, XA_STRING));
+    } catch (const std::bad_alloc&) {
+        return false;
     }
 }
 
-std::optional<X11Clipboard::Reply> X11Clipboard::ReadProperty()
+std::optional<std::vector<Atom>> X11Clipboard::OfferedTargets(SelectionReader& reader)
 {
-    Reply reply;
-    int format = 0;
-    unsigned long count = 0;
-    unsigned long bytes_after = 0;
-    unsigned char* data = nullptr;
-    // The first look gives the type and the size; the second takes everything and deletes
-    // the property, which for INCR asks for the next chunk.
-    if (XGetWindowProperty(m_display, m_window, m_atoms.selection_property, 0, 0, False, AnyPropertyType, &reply.type,
-                           &format, &count, &bytes_after, &data) != Success)
+    auto converted = reader.Read(m_atoms.targets);
+    if (!converted)
         return std::nullopt;
-    if (data)
-        XFree(data);
-    if (reply.type == None)
-        return std::nullopt;
-    long length = static_cast<long>((bytes_after + 3) / 4);
-    data = nullptr;
-    if (XGetWindowProperty(m_display, m_window, m_atoms.selection_property, 0, length, True, AnyPropertyType,
-                           &reply.type, &format, &count, &bytes_after, &data) != Success)
-        return std::nullopt;
-    if (format == 8 && data)
-        reply.bytes.assign(reinterpret_cast<const char*>(data), count);
-    if (data)
-        XFree(data);
-    return reply;
+    return AtomsOf(*converted);
+}
+
+std::optional<std::string> X11Clipboard::AsUtf8(const ConvertedSelection& converted) const
+{
+    if (converted.type == XA_STRING || converted.type == m_atoms.compound_text)
+        return DecodeText(m_display, converted.type, converted.data);
+    return converted.data;
 }
 
 void X11Clipboard::HandOver()
@@ -154,47 +125,10 @@ bool X11Clipboard::HandToManager()
 {
     if (XGetSelectionOwner(m_display, m_atoms.clipboard_manager) == None)
         return false;
-    // The property names the targets worth saving; the manager converts them from us.
-    const Atom saved[] = {m_atoms.utf8_string, m_atoms.text_plain_utf8};
-    XChangeProperty(m_display, m_window, m_atoms.selection_property, XA_ATOM, 32, PropModeReplace,
-                    reinterpret_cast<const unsigned char*>(saved), static_cast<int>(std::size(saved)));
-    XConvertSelection(m_display, m_atoms.clipboard_manager, m_atoms.save_targets, m_atoms.selection_property,
-                      m_window, CurrentTime);
-    auto notify = WaitFor(
-        [&](const XEvent& event) {
-            return event.type == SelectionNotify && event.xselection.requestor == m_window &&
-                   event.xselection.selection == m_atoms.clipboard_manager;
-        },
-        Patience::FromLastActivity);
-    return notify && notify->xselection.property != None;
-}
-
-std::optional<XEvent> X11Clipboard::WaitFor(const std::function<bool(const XEvent&)>& wanted, Patience patience)
-{
-    struct Filter {
-        const SelectionServer* server;
-        const std::function<bool(const XEvent&)>* wanted;
-    };
-    Filter filter{&m_server, &wanted};
-    auto matches = [](Display*, XEvent* event, XPointer argument) -> Bool {
-        auto* filter = reinterpret_cast<Filter*>(argument);
-        return filter->server->Wants(*event) || (*filter->wanted)(*event);
-    };
-    auto deadline = std::chrono::steady_clock::now() + kAnswerTimeout;
-    for (;;) {
-        XEvent event;
-        while (XCheckIfEvent(m_display, &event, matches, reinterpret_cast<XPointer>(&filter))) {
-            if (!m_server.Wants(event))
-                return event;
-            m_server.HandleEvent(event);
-            if (patience == Patience::FromLastActivity)
-                deadline = std::chrono::steady_clock::now() + kAnswerTimeout;
-        }
-        int left = MillisecondsUntil(deadline);
-        if (left == 0)
-            return std::nullopt;
-        WaitForInput(m_display, left);
-    }
+    // The manager converts these targets from us before it confirms.
+    SelectionReader exchange(m_display, m_atoms, m_server, kHandOverBounds);
+    return exchange.SaveAtManager({m_atoms.utf8_string, m_atoms.text_plain_utf8, m_atoms.compound_text, m_atoms.text,
+                                   XA_STRING});
 }
 
 }

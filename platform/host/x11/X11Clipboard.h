@@ -1,14 +1,15 @@
 #pragma once
 
+#include "SelectionReader.h"
 #include "SelectionServer.h"
 #include "X11Atoms.h"
 
 #include "XlibHeaders.h"
 
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace blanktext {
 
@@ -23,7 +24,15 @@ public:
     X11Clipboard& operator=(const X11Clipboard&) = delete;
 
     bool SetText(std::string_view utf8);
+    // The clipboard's text as UTF-8. Another owner's text is taken in the best plain-text
+    // form that it offers: UTF8_STRING, else COMPOUND_TEXT, else STRING. Nothing when there
+    // is no text, and nothing when the read was abandoned: the owner let a second pass
+    // without progress, the read took ten seconds in all, the text passed 16 MiB, or
+    // memory ran out.
     std::optional<std::string> Text();
+    // Whether the clipboard offers text, from the owner's TARGETS alone, within the same
+    // bounds; an owner that does not answer them offers none.
+    bool HasText();
 
     // Selection traffic for the text that we own; see SelectionServer.
     bool Wants(const XEvent& event) const { return m_server.Wants(event); }
@@ -34,19 +43,11 @@ public:
     void HandOver();
 
 private:
-    struct Reply {
-        Atom type = None;
-        std::string bytes;
-    };
-    enum class Patience { FromStart, FromLastActivity };
-
     bool OwnsNow() const;
-    std::optional<Reply> Request(Atom target);
-    std::optional<Reply> ReadProperty();
+    // The owner's targets; nothing when it refused to list them or the read was abandoned.
+    std::optional<std::vector<Atom>> OfferedTargets(SelectionReader& reader);
+    std::optional<std::string> AsUtf8(const ConvertedSelection& converted) const;
     bool HandToManager();
-    // Waits for an event that `wanted` accepts while serving our own selection; other
-    // events stay queued in order. Gives nothing when the wait runs out.
-    std::optional<XEvent> WaitFor(const std::function<bool(const XEvent&)>& wanted, Patience patience);
 
     Display* m_display;
     const X11Atoms& m_atoms;

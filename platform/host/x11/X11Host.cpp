@@ -164,6 +164,8 @@ bool X11Host::SetClipboardText(std::string_view utf8) { return m_clipboard->SetT
 
 std::optional<std::string> X11Host::ClipboardText() { return m_clipboard->Text(); }
 
+bool X11Host::ClipboardHasText() { return m_clipboard->HasText(); }
+
 void X11Host::ShowMessageBox(std::string_view text, std::string_view title, MessageIcon icon)
 {
     RunMessageBox(*this, text, title, icon);

@@ -37,6 +37,7 @@ public:
     void StopTimer(TimerId id) override;
     bool SetClipboardText(std::string_view utf8) override;
     std::optional<std::string> ClipboardText() override;
+    bool ClipboardHasText() override;
     std::uint32_t DoubleClickTime() const override { return m_double_click_time; }
     void ShowMessageBox(std::string_view text, std::string_view title, MessageIcon icon) override;
     [[noreturn]] void ExitProcess(int code) override;

@@ -23,4 +23,23 @@ int MillisecondsUntil(std::chrono::steady_clock::time_point deadline)
     return left.count() > 0 ? static_cast<int>(left.count()) : 0;
 }
 
+std::optional<XEvent> TakeEvent(Display* display, const std::function<bool(const XEvent&)>& wanted,
+                                std::chrono::steady_clock::time_point deadline)
+{
+    auto matches = [](Display*, XEvent* event, XPointer argument) -> Bool {
+        return (*reinterpret_cast<const std::function<bool(const XEvent&)>*>(argument))(*event);
+    };
+    auto* argument = reinterpret_cast<XPointer>(const_cast<std::function<bool(const XEvent&)>*>(&wanted));
+    for (;;) {
+        // Also reads what has arrived on the connection.
+        XEvent event;
+        if (XCheckIfEvent(display, &event, matches, argument))
+            return event;
+        int left = MillisecondsUntil(deadline);
+        if (left == 0)
+            return std::nullopt;
+        WaitForInput(display, left);
+    }
+}
+
 }

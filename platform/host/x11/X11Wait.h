@@ -3,6 +3,7 @@
 #include "XlibHeaders.h"
 
 #include <chrono>
+#include <functional>
 #include <optional>
 
 namespace blanktext {
@@ -14,5 +15,11 @@ bool WaitForInput(Display* display, std::optional<int> timeout_ms);
 
 // The milliseconds left until the deadline, never negative, rounded up.
 int MillisecondsUntil(std::chrono::steady_clock::time_point deadline);
+
+// Takes the first event that `wanted` accepts, from the queue or as it arrives, waiting for
+// it until the deadline at most; the other events stay queued in order. Nothing when the
+// deadline came first. `wanted` runs inside Xlib and must make no Xlib call.
+std::optional<XEvent> TakeEvent(Display* display, const std::function<bool(const XEvent&)>& wanted,
+                                std::chrono::steady_clock::time_point deadline);
 
 }
