@@ -152,7 +152,7 @@ void MeasureBesideFloor(benchmark::State& state, const FloorPairedStep& step)
         // The floor runs beside the step, but no longer in all than the step itself: a
         // cheap step on a big text would otherwise spend its run on the floor.
         if (floor.Count() < kLeastFloorRuns || floor.TotalSeconds() < operation.TotalSeconds())
-            floor.Add(CostOf([] { RunPassFloor(EditBox().Text()); }));
+            floor.Add(CostOf(step.floor ? step.floor : [] { RunPassFloor(EditBox().Text()); }));
         const Cost cost = CostOf(step.operation);
         operation.Add(cost);
         state.SetIterationTime(cost.seconds);

@@ -21,6 +21,9 @@ struct FloorPairedStep {
     std::function<void()> operation;
     // How many floor passes the operation is held against (9 for a click with N = 9).
     double floor_passes = 1;
+    // The floor that the figure is held against; one generate pass over the edit box's
+    // text when left empty.
+    std::function<void()> floor = nullptr;
 };
 
 // Times the step with manual timing and, between its iterations, the floor over the edit

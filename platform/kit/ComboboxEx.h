@@ -54,7 +54,7 @@ public:
     int Selection() const { return m_selection; }
     // The program's write of the selection: ignored when unchanged or out of range.
     void SelectFromProgram(int selection);
-    const std::u16string& ShownText() const { return m_text_part.Text(); }
+    std::u16string_view ShownText() const { return m_text_part.Text(); }
     const EditboxEx& TextPart() const { return m_text_part; }
     ArrowLook GetArrowLook() const { return m_arrow_look; }
 

@@ -117,25 +117,57 @@ int EditboxEx::LineTop(std::size_t line) const
     return area.y + (static_cast<int>(line) - static_cast<int>(m_first_line)) * line_height;
 }
 
+std::size_t EditboxEx::FittingLines() const
+{
+    return static_cast<std::size_t>(std::max(0, TextAreaFor(false).height) / LineHeight());
+}
+
+std::u16string_view EditboxEx::TextThroughLine(std::size_t line) const
+{
+    const std::size_t end = line + 1 < m_layout.LineCount() ? m_layout.LineStart(line + 1) : m_document.Size();
+    return m_document.View(0, end);
+}
+
 void EditboxEx::Relayout()
 {
     const FontMetrics& metrics = m_metrics;
-    const std::u16string& text = m_document.Text();
-    const int line_height = LineHeight();
+    const TextPieces text = m_document.Pieces();
     if (!m_settings.multi_line) {
         m_scroll_bar_shown = false;
         m_layout.Rebuild(text, 0, metrics, false);
     } else {
         const bool wrap = m_settings.word_wrap;
-        const Rect full = TextAreaFor(false);
         // The full width is tried only as far as the text fits the height, so that a tall
         // text is laid out once, at the narrower width beside the bar.
-        const auto fitting_lines = static_cast<std::size_t>(std::max(0, full.height) / line_height);
-        m_scroll_bar_shown = !m_layout.Rebuild(text, full.width, metrics, wrap, fitting_lines);
+        m_scroll_bar_shown = !m_layout.Rebuild(text, TextAreaFor(false).width, metrics, wrap, FittingLines());
         if (m_scroll_bar_shown)
             m_layout.Rebuild(text, TextAreaFor(true).width, metrics, wrap);
     }
     m_scroll_bar.SetLane({Place().width - 1 - ScrollBar::kWidth, 1, ScrollBar::kWidth, Place().height - 2});
+    AfterLayout();
+}
+
+void EditboxEx::UpdateLayout(const TextChange& change)
+{
+    const TextPieces text = m_document.Pieces();
+    if (!m_settings.multi_line) {
+        m_layout.Update(text, change, 0, m_metrics, false);
+        return AfterLayout();
+    }
+    const bool wrap = m_settings.word_wrap;
+    m_layout.Update(text, change, TextArea().width, m_metrics, wrap);
+    // Beside the bar the layout is narrower than the full width, where the text may fit
+    // again; only its first lines need trying to know.
+    const bool needs_bar = m_scroll_bar_shown && wrap
+                               ? !LineLayout::Fits(text, TextAreaFor(false).width, m_metrics, wrap, FittingLines())
+                               : m_layout.LineCount() > FittingLines();
+    if (needs_bar != m_scroll_bar_shown)
+        return Relayout();
+    AfterLayout();
+}
+
+void EditboxEx::AfterLayout()
+{
     m_scroll_bar.SetRange(static_cast<int>(m_layout.LineCount()), VisibleLineCount());
     ScrollTo(m_first_line);
     Invalidate();
@@ -158,9 +190,9 @@ void EditboxEx::ScrollTo(std::size_t first_line)
 
 void EditboxEx::EnsureCaretVisible()
 {
-    const std::u16string& text = m_document.Text();
     const std::size_t line = m_layout.LineOf(m_document.Caret());
     if (!m_settings.multi_line) {
+        const std::u16string_view text = TextThroughLine(line);
         const int width = TextArea().width;
         const int caret_x =
             static_cast<int>(std::lround(OffsetInLine(text, m_layout.LineStart(line), m_document.Caret(), m_metrics)));
@@ -196,7 +228,7 @@ void EditboxEx::SetTextFromGbk(std::string_view gbk)
 
 char* EditboxEx::TextAsGbk(char* (*allocate)(std::size_t size)) const
 {
-    const std::u16string& text = m_document.Text();
+    const std::u16string_view text = m_document.Text();
     const std::size_t size = GbkSize(text);
     if (size == 0)
         return nullptr;
@@ -216,16 +248,16 @@ std::size_t EditboxEx::PositionAt(Point point) const
                static_cast<long>(std::floor(static_cast<double>(point.y - area.y) / line_height));
         line = std::clamp<long>(line, 0, static_cast<long>(m_layout.LineCount()) - 1);
     }
-    const std::u16string& text = m_document.Text();
     const auto index = static_cast<std::size_t>(line);
+    const std::u16string_view text = TextThroughLine(index);
     return PositionAtOffset(text, m_layout.LineStart(index), m_layout.LineEnd(index, text),
                             point.x - area.x + m_scroll_x, m_metrics);
 }
 
 Rect EditboxEx::CaretRect() const
 {
-    const std::u16string& text = m_document.Text();
     const std::size_t line = m_layout.LineOf(m_document.Caret());
+    const std::u16string_view text = TextThroughLine(line);
     const double x = OffsetInLine(text, m_layout.LineStart(line), m_document.Caret(), m_metrics);
     return {TextArea().x + static_cast<int>(std::lround(x)) - m_scroll_x, LineTop(line), 1, LineHeight()};
 }
@@ -444,13 +476,13 @@ bool EditboxEx::InsertUserText(std::u16string_view text)
 
 void EditboxEx::MoveCaretVertically(int lines)
 {
-    const std::u16string& text = m_document.Text();
     const std::size_t line = m_layout.LineOf(m_document.Caret());
     const long target = static_cast<long>(line) + lines;
     if (target < 0 || target >= static_cast<long>(m_layout.LineCount()))
         return;
-    const double x = OffsetInLine(text, m_layout.LineStart(line), m_document.Caret(), m_metrics);
     const auto target_line = static_cast<std::size_t>(target);
+    const std::u16string_view text = TextThroughLine(std::max(line, target_line));
+    const double x = OffsetInLine(text, m_layout.LineStart(line), m_document.Caret(), m_metrics);
     m_document.SetCaret(
         PositionAtOffset(text, m_layout.LineStart(target_line), m_layout.LineEnd(target_line, text), x, m_metrics));
     AfterCaretMove();
@@ -460,7 +492,7 @@ void EditboxEx::AfterUserEdit(bool changed)
 {
     if (!changed)
         return;
-    Relayout();
+    UpdateLayout(m_document.LastChange());
     AfterCaretMove();
     Raise(kChangedEvent);
 }
@@ -480,7 +512,7 @@ bool EditboxEx::IsCommandEnabled(int command) const
     case kUndo:
         return m_document.CanUndo();
     case kSelectAll:
-        return !m_document.Text().empty();
+        return !m_document.IsEmpty();
     default:
         return false;
     }
@@ -581,11 +613,11 @@ void EditboxEx::Paint(Canvas& canvas) const
     const Rect area = TextArea();
     const FontMetrics& metrics = m_metrics;
     const int line_height = metrics.LineHeight();
-    const std::u16string& text = m_document.Text();
     ClipScope clip(canvas, area);
     const std::size_t first = m_settings.multi_line ? m_first_line : 0;
     const std::size_t last =
         std::min(m_layout.LineCount(), first + static_cast<std::size_t>(area.height / line_height + 2));
+    const std::u16string_view text = TextThroughLine(last - 1);
     const Argb text_colour = m_settings.text_colour.WithAlpha(m_settings.font.TextOpacity());
     const bool effect = m_settings.font.IsGlow() || m_settings.font.IsShadow();
 

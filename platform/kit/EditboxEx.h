@@ -43,7 +43,8 @@ public:
     EditboxEx(const Rect& place, EditboxSettings settings = {});
     ~EditboxEx() override;
 
-    const std::u16string& Text() const { return m_document.Text(); }
+    // The whole text in one piece (see TextDocument::View).
+    std::u16string_view Text() const { return m_document.Text(); }
     const TextDocument& Document() const { return m_document; }
     // The program's write of the content: the whole text replaced, caret at the end, no
     // selection, the view back at the start, the undo record kept, no event.
@@ -99,7 +100,18 @@ private:
     Rect TextAreaFor(bool with_scroll_bar) const;
     int VisibleLineCount() const;
     int LineTop(std::size_t line) const;
+    // How many lines the text area holds at its full height.
+    std::size_t FittingLines() const;
+    // The text from its start to the end of a line, break included, with the positions of
+    // the whole text: all that measuring within the line needs.
+    std::u16string_view TextThroughLine(std::size_t line) const;
+    // Lays the whole text out again, choosing whether the scroll bar shows.
     void Relayout();
+    // Lays out again only the lines that a user's edit touched, unless the edit makes the
+    // scroll bar show or hide.
+    void UpdateLayout(const TextChange& change);
+    // Fits the scroll bar and the view to a new layout.
+    void AfterLayout();
     void ScrollTo(std::size_t first_line);
     void EnsureCaretVisible();
     std::size_t PositionAt(Point point) const;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "TextPieces.h"
 #include "canvas/Font.h"
 
 #include <cstddef>
@@ -11,7 +12,9 @@ namespace blanktext {
 
 // The lines of a text as an edit box shows them: a new line after each "\n" (a "\r" right
 // before it belongs to the same break) and, with wrapping, wherever the next character
-// would pass the width. Built in one pass over the text from cached advances.
+// would pass the width. Built in one pass over the text from cached advances. Each line is
+// laid out from its own start alone, so that after an edit only the lines it touched need
+// laying out again.
 class LineLayout {
 public:
     static LineLayout Build(std::u16string_view text, double width, const FontMetrics& metrics, bool wrap);
@@ -20,6 +23,16 @@ public:
     // partial layout: enough to know that the text does not fit.
     bool Rebuild(std::u16string_view text, double width, const FontMetrics& metrics, bool wrap,
                  std::size_t line_limit = std::numeric_limits<std::size_t>::max());
+    bool Rebuild(const TextPieces& text, double width, const FontMetrics& metrics, bool wrap,
+                 std::size_t line_limit = std::numeric_limits<std::size_t>::max());
+    // Whether a text takes no more than `line_limit` lines; it reads no further than that.
+    static bool Fits(const TextPieces& text, double width, const FontMetrics& metrics, bool wrap,
+                     std::size_t line_limit);
+    // Brings the layout up to date after `change` made `text` out of the text it was built
+    // for, with the same width and wrapping: the lines around the change are laid out
+    // again until they meet the old lines, and the lines after it move by its length.
+    void Update(const TextPieces& text, const TextChange& change, double width, const FontMetrics& metrics,
+                bool wrap);
 
     std::size_t LineCount() const { return m_starts.size(); }
     std::size_t LineStart(std::size_t line) const { return m_starts[line]; }
@@ -29,6 +42,9 @@ public:
     std::size_t LineOf(std::size_t position) const;
 
 private:
+    template <typename Text>
+    bool RebuildFrom(const Text& text, double width, const FontMetrics& metrics, bool wrap, std::size_t line_limit);
+
     std::vector<std::size_t> m_starts{0};
 };
 

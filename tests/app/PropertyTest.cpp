@@ -16,7 +16,7 @@ void WriteSelection(int value)
 
 std::u16string ListText()
 {
-    return static_cast<ComboboxEx*>(FindControl(kMainWindow, kCountList)->element)->ShownText();
+    return std::u16string(static_cast<ComboboxEx*>(FindControl(kMainWindow, kCountList)->element)->ShownText());
 }
 
 }

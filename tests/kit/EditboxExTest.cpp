@@ -212,6 +212,56 @@ TEST_F(EditboxExTest, ScrollBarShowsOnlyWhileTheTextIsTallerAndNarrowsTheWrap)
     EXPECT_FALSE(box.ScrollBarShown());
 }
 
+// The user's edits lay out again only the lines they touch; the outcome must be the
+// layout and scroll bar that a program write of the same text gives, in particular when an
+// edit makes the bar show or hide and so changes the wrap width of every line.
+TEST_F(EditboxExTest, EditsLayTheTextOutAsAWriteOfTheSameTextWould)
+{
+    EditboxEx reference(box.Place());
+    const auto expect_same_layout = [&](const char* step) {
+        reference.SetTextFromProgram(std::u16string(box.Text()));
+        EXPECT_EQ(box.ScrollBarShown(), reference.ScrollBarShown()) << step;
+        ASSERT_EQ(box.Layout().LineCount(), reference.Layout().LineCount()) << step;
+        for (std::size_t line = 0; line < box.Layout().LineCount(); ++line)
+            ASSERT_EQ(box.Layout().LineStart(line), reference.Layout().LineStart(line)) << step << ", line " << line;
+    };
+    const int visible_lines = box.TextArea().height / box.LineHeight();
+    box.SetTextFromProgram(Repeat(u"word ", 11 * visible_lines));
+    Focus();
+    host.Click(TextPoint(0, 20));
+    for (int key = 0; key < 60; ++key)
+        host.TypeText("w");
+    expect_same_layout("typing at the start");
+    ASSERT_FALSE(box.ScrollBarShown());
+    host.PressKey(Key::Enter);
+    host.PressKey(Key::Enter);
+    EXPECT_TRUE(box.ScrollBarShown());
+    expect_same_layout("Enter shows the bar beside a long paragraph");
+    host.SetClipboardText("one\r\ntwo words\r\n\r\nthree " + std::string(200, 'x') + "\r\n");
+    host.PressKey(Key::V, Modifier::Ctrl);
+    expect_same_layout("a paste of lines");
+    host.PressKey(Key::Z, Modifier::Ctrl);
+    expect_same_layout("undo of the paste");
+    for (int key = 0; key < 70; ++key)
+        host.PressKey(Key::Backspace);
+    EXPECT_FALSE(box.ScrollBarShown());
+    expect_same_layout("Backspace over the typed text and the breaks hides it");
+    host.PressKey(Key::A, Modifier::Ctrl);
+    host.TypeText("z");
+    EXPECT_FALSE(box.ScrollBarShown());
+    expect_same_layout("everything replaced");
+    box.SetTextFromProgram(Repeat(u"word ", 11 * visible_lines) + u"\r\nend");
+    host.PressKey(Key::Z, Modifier::Ctrl);
+    expect_same_layout("undo back over a program write");
+    box.SetTextFromProgram(Repeat(u"x\r\n", visible_lines - 1));
+    host.PressKey(Key::Enter);
+    EXPECT_TRUE(box.ScrollBarShown());
+    expect_same_layout("Enter shows the bar");
+    host.PressKey(Key::Backspace);
+    EXPECT_FALSE(box.ScrollBarShown());
+    expect_same_layout("Backspace hides it");
+}
+
 TEST_F(EditboxExTest, ScrollBarArrowsAndTrackScroll)
 {
     box.SetTextFromProgram(Repeat(u"x\r\n", 60));

@@ -1,7 +1,10 @@
 #include "kit/LineLayout.h"
+#include "kit/TextDocument.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace blanktext {
@@ -153,6 +156,151 @@ TEST(LineLayout, WrappedLinesMeasureTheirTabsFromTheirOwnStart)
     EXPECT_EQ(Lines(text, 66), (LineList{u"abcdefghij", u"\tx"}));
     const LineLayout layout = LineLayout::Build(text, 66, kMetrics, true);
     EXPECT_DOUBLE_EQ(OffsetInLine(text, layout.LineStart(1), 11, kMetrics), 48);
+}
+
+TEST(LineLayout, LaysALineOutAfreshFromTheCharactersCarriedToIt)
+{
+    // " bbb" fits 24 pixels; the wide-measured character after it carries "bbb" over, and
+    // "bbb" with that character would pass the edge, so it starts a line of its own.
+    EXPECT_EQ(Lines(u" bbb\U00020000", 24), (LineList{u" ", u"bbb", u"\U00020000"}));
+}
+
+// --- Laying out again after an edit: the result must equal a layout of the new text.
+
+std::vector<std::size_t> Starts(const LineLayout& layout)
+{
+    std::vector<std::size_t> starts;
+    for (std::size_t line = 0; line < layout.LineCount(); ++line)
+        starts.push_back(layout.LineStart(line));
+    return starts;
+}
+
+// Lays `document` out, lets `edit` change it, updates the layout from the change and
+// compares it with a layout built afresh.
+void ExpectUpdateMatchesBuild(TextDocument& document, const std::function<void(TextDocument&)>& edit, double width,
+                              bool wrap = true)
+{
+    LineLayout layout = LineLayout::Build(document.Text(), width, kMetrics, wrap);
+    edit(document);
+    // The document keeps its free room at the edit, so the layout reads the text in two pieces.
+    layout.Update(document.Pieces(), document.LastChange(), width, kMetrics, wrap);
+    EXPECT_EQ(Starts(layout), Starts(LineLayout::Build(document.Text(), width, kMetrics, wrap)));
+}
+
+struct EditLayoutCase {
+    const char* name;
+    std::u16string text;
+    std::size_t anchor;
+    std::size_t caret;
+    std::function<void(TextDocument&)> edit;
+    double width;
+};
+
+void PrintTo(const EditLayoutCase& row, std::ostream* out) { *out << row.name; }
+
+std::function<void(TextDocument&)> Type(std::u16string text)
+{
+    return [text](TextDocument& document) { document.Insert(text); };
+}
+void Backspace(TextDocument& document) { document.DeleteBackward(); }
+void Delete(TextDocument& document) { document.DeleteForward(); }
+
+std::u16string Paragraph(int words)
+{
+    std::u16string text;
+    for (int word = 0; word < words; ++word)
+        text += std::u16string(1 + word % 5, static_cast<char16_t>(u'a' + word % 26)) + u" ";
+    return text;
+}
+
+std::u16string ManyLines(int count)
+{
+    std::u16string text;
+    for (int line = 0; line < count; ++line)
+        text += Paragraph(1 + line % 7) + (line % 3 ? u"\r\n" : u"\u4E00\u4E8C\r\n");
+    return text;
+}
+
+class LineLayoutUpdates : public ::testing::TestWithParam<EditLayoutCase> {};
+
+TEST_P(LineLayoutUpdates, MatchALayoutOfTheNewText)
+{
+    const EditLayoutCase& c = GetParam();
+    TextDocument document;
+    document.Replace(c.text);
+    document.SetCaret(c.anchor);
+    document.SetCaret(c.caret, true);
+    ExpectUpdateMatchesBuild(document, c.edit, c.width);
+}
+
+const std::u16string kParagraphs = Paragraph(40) + u"\r\n" + Paragraph(30) + u"\r\n" + Paragraph(20);
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, LineLayoutUpdates,
+    ::testing::Values(
+        EditLayoutCase{"WordAtTheStartRewrapsTheParagraph", kParagraphs, 0, 0, Type(u"xxxxx "), 60},
+        EditLayoutCase{"DeletionPullsAWordBackToTheLineBefore", u"aaa bbbccc\r\nz", 9, 9, Backspace, 48},
+        EditLayoutCase{"DeletionThatJoinsTwoLinesIntoOne", u"aaa bbbccc", 10, 8, Backspace, 48},
+        EditLayoutCase{"TypingBetweenCrAndLf", u"ab\r\ncd\r\nef", 3, 3, Type(u"x"), 60},
+        EditLayoutCase{"LfTypedAfterALoneCr", u"ab\rcd", 3, 3, Type(u"\n"), 60},
+        EditLayoutCase{"BackspaceJoinsLinesOverCrLf", u"ab\r\ncd\r\nef", 4, 4, Backspace, 60},
+        EditLayoutCase{"DeleteJoinsLinesOverCrLf", u"ab\r\ncd\r\nef", 2, 2, Delete, 60},
+        EditLayoutCase{"EnterSplitsAWrappedLine", kParagraphs, 30, 30, Type(u"\r\n"), 60},
+        EditLayoutCase{"TypingAtTheStart", kParagraphs, 0, 0, Type(u"q"), 60},
+        EditLayoutCase{"TypingAtTheEnd", kParagraphs, kParagraphs.size(), kParagraphs.size(), Type(u"q"), 60},
+        EditLayoutCase{"BackspaceAtTheEnd", u"ab\r\n", 4, 4, Backspace, 60},
+        EditLayoutCase{"PasteOfManyLines", kParagraphs, 100, 100, Type(ManyLines(200)), 60},
+        EditLayoutCase{"DeletingASelectionOfManyLines", ManyLines(200), 50, 3000, Backspace, 60},
+        EditLayoutCase{"ReplacingEverything", ManyLines(50), 0, ManyLines(50).size(), Type(u"x\r\ny"), 60},
+        EditLayoutCase{"WideCharacterBeforeAWrap", kParagraphs, 9, 9, Type(u"\u4E00"), 60},
+        EditLayoutCase{"SurrogatePairCompleted", u"a\xD840" u"b c d e f", 2, 2, Type(u"\xDC00"), 24},
+        EditLayoutCase{"TypingBeforeATabMovesItsStop", u"ab\tcd ef\tgh ij\tkl", 1, 1, Type(u"xxxxxx"), 60},
+        EditLayoutCase{"SurrogatePairSplit", u"a\U00020000b c d e f", 2, 2, Type(u"x"), 24}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(LineLayout, UpdateWithoutWrapMovesOnlyTheLineStarts)
+{
+    TextDocument document;
+    document.Replace(ManyLines(30));
+    document.SetCaret(40);
+    ExpectUpdateMatchesBuild(document, Type(u"some text\r\nand a line"), 60, false);
+}
+
+// Many edits of every kind at scattered places, each checked against a full layout: the
+// free room of the document moves about and the layout is only ever updated.
+TEST(LineLayout, UpdatesAfterManyScatteredEditsAndUndos)
+{
+    std::uint32_t state = 12345;
+    const auto next = [&state](std::uint32_t bound) {
+        state = state * 1103515245u + 12345u;
+        return (state >> 8) % bound;
+    };
+    const std::u16string pieces[] = {u"x", u" ", u"\r\n", u"\u4E00", u"\U00020000", u"word ", u"\r", u"\n",
+                                     Paragraph(12), ManyLines(4)};
+    TextDocument document;
+    document.Replace(ManyLines(40));
+    LineLayout layout = LineLayout::Build(document.Text(), 54, kMetrics, true);
+    for (int step = 0; step < 400; ++step) {
+        document.SetCaret(next(static_cast<std::uint32_t>(document.Size() + 1)));
+        if (next(4) == 0)
+            document.SetCaret(next(static_cast<std::uint32_t>(document.Size() + 1)), true);
+        switch (next(5)) {
+        case 0:
+            document.DeleteBackward();
+            break;
+        case 1:
+            document.DeleteForward();
+            break;
+        case 2:
+            document.Undo();
+            break;
+        default:
+            document.Insert(pieces[next(std::size(pieces))]);
+            break;
+        }
+        layout.Update(document.Pieces(), document.LastChange(), 54, kMetrics, true);
+        ASSERT_EQ(Starts(layout), Starts(LineLayout::Build(document.Text(), 54, kMetrics, true))) << "step " << step;
+    }
 }
 
 }

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
+#include <optional>
 
 namespace blanktext {
 namespace {
@@ -135,6 +137,73 @@ TEST(TextDocument, DeletionWithNothingToDeleteStillTakesTheRecord)
     EXPECT_TRUE(document.Undo());
     EXPECT_EQ(document.Text(), u"ab");
     EXPECT_EQ(document.Caret(), 0u);
+}
+
+TEST(TextDocument, UndoAfterAProgramWriteBringsBackTheTextFromBeforeADeletion)
+{
+    TextDocument document = DocumentWith(u"hello\r\nworld", 9, 3);
+    ASSERT_TRUE(document.DeleteBackward());
+    ASSERT_EQ(document.Text(), u"helrld");
+    document.Replace(u"written");
+    document.Replace(u"written twice");
+    EXPECT_TRUE(document.Undo());
+    EXPECT_EQ(document.Text(), u"hello\r\nworld");
+    EXPECT_EQ(document.Caret(), 9u);
+    EXPECT_EQ(document.Anchor(), 3u);
+    EXPECT_EQ(document.LastChange().removed, 13u); // the whole written text gave way
+}
+
+// Edits at scattered places against a plain string that takes the same edits: the text,
+// any range of it and the undo record stay right however the free room moves about.
+TEST(TextDocument, EditsAtScatteredPlacesKeepTheTextWhole)
+{
+    std::uint32_t state = 99;
+    const auto next = [&state](std::uint32_t bound) {
+        state = state * 1103515245u + 12345u;
+        return (state >> 8) % bound;
+    };
+    TextDocument document;
+    std::u16string model = u"start\r\n";
+    std::optional<std::u16string> model_undo;
+    document.Replace(model);
+    for (int step = 0; step < 2000; ++step) {
+        const auto size = static_cast<std::uint32_t>(model.size() + 1);
+        document.SetCaret(next(size));
+        // A selection of one unit, when there is one, or of a random stretch.
+        document.SetCaret(next(3) == 0 ? next(size) : document.Caret() + 1, true);
+        const std::size_t start = document.SelectionStart();
+        const std::size_t end = document.SelectionEnd();
+        switch (next(4)) {
+        case 0: {
+            // Mostly single keys, now and then a paste big enough to make more room.
+            const std::u16string typed(next(8) == 0 ? 1 + next(6000) : 1, static_cast<char16_t>(u'a' + next(26)));
+            model_undo = model;
+            document.Insert(typed);
+            model.replace(start, end - start, typed);
+            break;
+        }
+        case 1:
+            model_undo = model;
+            model.erase(start, (start == end ? document.NextPosition(start) : end) - start);
+            document.DeleteForward();
+            break;
+        case 2:
+            EXPECT_EQ(document.Undo(), model_undo.has_value());
+            if (model_undo)
+                model = *model_undo;
+            model_undo.reset();
+            break;
+        default:
+            model += u"w";
+            document.Replace(model);
+            break;
+        }
+        ASSERT_EQ(document.Size(), model.size()) << "step " << step;
+        const std::size_t from = next(static_cast<std::uint32_t>(model.size() + 1));
+        const std::size_t to = from + next(static_cast<std::uint32_t>(model.size() - from + 1));
+        ASSERT_EQ(document.View(from, to), std::u16string_view(model).substr(from, to - from)) << "step " << step;
+    }
+    EXPECT_EQ(document.Text(), model);
 }
 
 }
