@@ -21,13 +21,16 @@ namespace {
 
 using namespace std::chrono_literals;
 
-pid_t Spawn(const std::vector<std::string>& arguments, const std::string& display, int keep_fd = -1)
+pid_t Spawn(const std::vector<std::string>& arguments, const std::string& display, int keep_fd = -1,
+            const std::vector<std::string>& environment = {})
 {
     const pid_t pid = fork();
     if (pid != 0)
         return pid;
     if (!display.empty())
         setenv("DISPLAY", display.c_str(), 1);
+    for (const std::string& entry : environment)
+        putenv(const_cast<char*>(entry.c_str()));
     const int null_fd = open("/dev/null", O_RDWR);
     dup2(null_fd, STDIN_FILENO);
     if (keep_fd != STDOUT_FILENO)
@@ -259,10 +262,19 @@ void Desktop::SaveScreenshot(const std::string& path, int x, int y, int width, i
 
 // --- Program
 
-Program::Program(const Desktop& desktop) : m_desktop(desktop)
+void Desktop::DestroyWindow(unsigned long window) const
 {
-    m_pid = Spawn({BLANKTEXT_BINARY}, desktop.Display());
-    WaitForWindow();
+    Connection display(m_display);
+    XDestroyWindow(display, window);
+    XSync(display, False);
+}
+
+Program::Program(const Desktop& desktop, const std::vector<std::string>& environment, bool wait_for_window)
+    : m_desktop(desktop)
+{
+    m_pid = Spawn({BLANKTEXT_BINARY}, desktop.Display(), -1, environment);
+    if (wait_for_window)
+        WaitForWindow();
 }
 
 Program::~Program()

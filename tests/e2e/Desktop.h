@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <sys/types.h>
+#include <vector>
 
 namespace blanktext::e2e {
 
@@ -39,6 +40,9 @@ public:
     std::optional<std::string> ClipboardText() const;
     void SetClipboardText(const std::string& utf8) const;
 
+    // Destroys a window as another client of the display does.
+    void DestroyWindow(unsigned long window) const;
+
     // The colour of a screen pixel as 0xRRGGBB.
     std::uint32_t Pixel(int x, int y) const;
     // Saves the screen (or a part of it) as a PNG file.
@@ -56,7 +60,10 @@ private:
 // The real program, started on a desktop.
 class Program {
 public:
-    explicit Program(const Desktop& desktop);
+    // Extra environment entries are "NAME=value". Without waiting for the window, the
+    // caller calls WaitForWindow itself (after answering a box that comes first, say).
+    explicit Program(const Desktop& desktop, const std::vector<std::string>& environment = {},
+                     bool wait_for_window = true);
     ~Program();
     Program(const Program&) = delete;
     Program& operator=(const Program&) = delete;
@@ -80,9 +87,10 @@ public:
     // Waits for the process to end; its exit code, or nothing when it did not end in time.
     std::optional<int> WaitForExit(std::chrono::milliseconds limit = std::chrono::seconds(10));
     bool IsRunning();
+    // Waits until the main window is shown and records where it is.
+    void WaitForWindow();
 
 private:
-    void WaitForWindow();
 
     const Desktop& m_desktop;
     pid_t m_pid = -1;
