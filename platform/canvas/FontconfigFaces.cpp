@@ -101,10 +101,3 @@ std::optional<std::string> ResolveFace(std::string_view requested)
 }
 
 }
-
-#if defined(__SANITIZE_ADDRESS__)
-// Fontconfig loses a block while it parses its configuration files, in every program that uses
-// it. Its stacks do not unwind past the library, so the whole library is named; the
-// valgrind runs keep the narrower suppression in the tests.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
-#endif
