@@ -269,11 +269,12 @@ void Desktop::DestroyWindow(unsigned long window) const
     XSync(display, False);
 }
 
-Program::Program(const Desktop& desktop, const std::vector<std::string>& environment, bool wait_for_window)
-    : m_desktop(desktop)
+Program::Program(const Desktop& desktop, const ProgramStart& start) : m_desktop(desktop)
 {
-    m_pid = Spawn({BLANKTEXT_BINARY}, desktop.Display(), -1, environment);
-    if (wait_for_window)
+    std::vector<std::string> command = start.launcher;
+    command.push_back(BLANKTEXT_BINARY);
+    m_pid = Spawn(command, desktop.Display(), -1, start.environment);
+    if (start.wait_for_window)
         WaitForWindow();
 }
 
@@ -331,11 +332,11 @@ WindowGeometry Program::CurrentPlace() const
     return {x, y, attributes.width, attributes.height};
 }
 
-void Program::WaitForWindow()
+void Program::WaitForWindow(std::chrono::seconds limit)
 {
     Connection display(m_desktop.Display());
     const Atom pid_atom = XInternAtom(display, "_NET_WM_PID", False);
-    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    const auto deadline = std::chrono::steady_clock::now() + limit;
     while (std::chrono::steady_clock::now() < deadline) {
         m_window_id = FindWindowOf(display, DefaultRootWindow(static_cast<::Display*>(display)), m_pid, pid_atom, 0);
         if (m_window_id) {

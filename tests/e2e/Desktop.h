@@ -57,13 +57,21 @@ private:
     std::string m_display;
 };
 
+// How the program is started.
+struct ProgramStart {
+    // Extra environment entries, "NAME=value".
+    std::vector<std::string> environment;
+    // A command that runs the program (a memory checker, say), with its arguments.
+    std::vector<std::string> launcher;
+    // Otherwise the caller calls WaitForWindow itself (after answering a box that comes
+    // first, say).
+    bool wait_for_window = true;
+};
+
 // The real program, started on a desktop.
 class Program {
 public:
-    // Extra environment entries are "NAME=value". Without waiting for the window, the
-    // caller calls WaitForWindow itself (after answering a box that comes first, say).
-    explicit Program(const Desktop& desktop, const std::vector<std::string>& environment = {},
-                     bool wait_for_window = true);
+    explicit Program(const Desktop& desktop, const ProgramStart& start = {});
     ~Program();
     Program(const Program&) = delete;
     Program& operator=(const Program&) = delete;
@@ -88,7 +96,7 @@ public:
     std::optional<int> WaitForExit(std::chrono::milliseconds limit = std::chrono::seconds(10));
     bool IsRunning();
     // Waits until the main window is shown and records where it is.
-    void WaitForWindow();
+    void WaitForWindow(std::chrono::seconds limit = std::chrono::seconds(10));
 
 private:
 

@@ -8,6 +8,8 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <string>
 #include <thread>
 
 namespace blanktext::e2e {
@@ -21,6 +23,17 @@ const std::string kUnit = "\r\n\u3000\r\n";
 constexpr int kGenerateX = 248, kGenerateY = 220;
 constexpr int kCopyX = 344, kCopyY = 180;
 constexpr int kCloseX = 336, kCloseY = 220;
+
+// Whether a memcheck report counts any block as definitely lost.
+bool LosesMemory(const std::string& report)
+{
+    const std::string counted = "definitely lost: ";
+    for (auto at = report.find(counted); at != std::string::npos; at = report.find(counted, at + 1)) {
+        if (report.compare(at + counted.size(), 2, "0 ") != 0)
+            return true;
+    }
+    return false;
+}
 
 class Endings : public ::testing::Test {
 protected:
@@ -58,25 +71,49 @@ TEST_F(Endings, ALostDisplayEndsTheProgramWithOne)
     EXPECT_EQ(program.WaitForExit(), 1);
 }
 
-TEST_F(Endings, WithoutAnyFontTheBoxComesAndThenGenerateCopyAndCloseWork)
-{
-    const std::filesystem::path folder = std::filesystem::temp_directory_path() /
-                                         ("blanktext-no-fonts-" + std::to_string(getpid()));
-    std::filesystem::create_directories(folder);
-    const std::filesystem::path config = folder / "fonts.conf";
-    std::ofstream(config) << "<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"fonts.dtd\">\n"
-                             "<fontconfig><cachedir>" << (folder / "cache").string() << "</cachedir></fontconfig>\n";
-
-    Program program(desktop, {"FONTCONFIG_FILE=" + config.string()}, false);
-    // The box titled "信息" comes before the window; it is confirmed with Enter.
-    std::string box;
-    for (int tries = 0; tries < 100 && box.empty(); ++tries) {
-        box = desktop.Run("xdotool search --name '^信息$'");
-        if (box.empty())
-            std::this_thread::sleep_for(100ms);
+// A font configuration that knows no font, in a folder of its own.
+class NoFonts : public Endings {
+protected:
+    NoFonts()
+    {
+        std::filesystem::create_directories(m_folder);
+        std::ofstream(Config()) << "<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"fonts.dtd\">\n"
+                                   "<fontconfig><cachedir>" << (m_folder / "cache").string() << "</cachedir></fontconfig>\n";
     }
+    ~NoFonts() override { std::filesystem::remove_all(m_folder); }
+
+    ProgramStart Start() const
+    {
+        ProgramStart start;
+        start.environment = {"FONTCONFIG_FILE=" + Config().string()};
+        start.wait_for_window = false;
+        return start;
+    }
+
+    // The box titled "信息" that comes before the window; empty when none came.
+    std::string WaitForTheBox() const
+    {
+        for (int tries = 0; tries < 100; ++tries) {
+            const std::string found = desktop.Run("xdotool search --name '^信息$'");
+            if (!found.empty())
+                return found.substr(0, found.find('\n'));
+            std::this_thread::sleep_for(100ms);
+        }
+        return {};
+    }
+
+private:
+    std::filesystem::path Config() const { return m_folder / "fonts.conf"; }
+
+    std::filesystem::path m_folder =
+        std::filesystem::temp_directory_path() / ("blanktext-no-fonts-" + std::to_string(getpid()));
+};
+
+TEST_F(NoFonts, TheBoxComesAndThenGenerateCopyAndCloseWork)
+{
+    Program program(desktop, Start());
+    const std::string box = WaitForTheBox();
     ASSERT_FALSE(box.empty()) << "no box titled 信息";
-    box = box.substr(0, box.find('\n'));
     desktop.StatusOf("xdotool windowfocus --sync " + box + " key Return");
 
     program.WaitForWindow();
@@ -85,7 +122,39 @@ TEST_F(Endings, WithoutAnyFontTheBoxComesAndThenGenerateCopyAndCloseWork)
     EXPECT_EQ(desktop.ClipboardText(), kUnit);
     program.Click(kCloseX, kCloseY);
     EXPECT_EQ(program.WaitForExit(), 0);
-    std::filesystem::remove_all(folder);
+}
+
+TEST_F(NoFonts, AnEndSignalWhileTheBoxIsOpenClosesBoxAndWindow)
+{
+    Program program(desktop, Start());
+    ASSERT_FALSE(WaitForTheBox().empty()) << "no box titled 信息";
+    ASSERT_EQ(kill(program.Pid(), SIGTERM), 0);
+    EXPECT_EQ(program.WaitForExit(), 0);
+}
+
+// The main road under valgrind's memory checker, with no suppression at all: the program
+// releases everything that it and its text libraries made.
+TEST_F(Endings, TheMainRoadLosesNoMemoryUnderValgrind)
+{
+    if (desktop.StatusOf("command -v valgrind >/dev/null") != 0)
+        GTEST_SKIP() << "valgrind is not installed";
+    const std::filesystem::path log = std::filesystem::temp_directory_path() /
+                                      ("blanktext-memcheck-" + std::to_string(getpid()) + ".log");
+    ProgramStart start;
+    start.launcher = {"valgrind", "--leak-check=full", "--log-file=" + log.string()};
+    start.wait_for_window = false;
+    Program program(desktop, start);
+    program.WaitForWindow(std::chrono::seconds(60));
+    program.Click(kGenerateX, kGenerateY);
+    program.Click(kCopyX, kCopyY);
+    program.Click(kCloseX, kCloseY);
+    EXPECT_EQ(program.WaitForExit(std::chrono::seconds(60)), 0);
+    std::ifstream file(log);
+    const std::string report((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    std::filesystem::remove(log);
+    ASSERT_NE(report.find("HEAP SUMMARY"), std::string::npos) << report;
+    EXPECT_FALSE(LosesMemory(report)) << report;
+    EXPECT_EQ(report.find("Invalid "), std::string::npos) << report;
 }
 
 }
