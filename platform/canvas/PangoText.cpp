@@ -1,4 +1,5 @@
 #include "Font.h"
+#include "FontconfigFaces.h"
 #include "GlyphMask.h"
 
 #include <cairo.h>
@@ -370,6 +371,7 @@ void ReleaseTextLibraries()
         return;
     cairo_debug_reset_static_data();
     FcFini();
+    ForgetResolvedFaces();
 }
 
 Size TextExtent(std::string_view utf8, const FontSpec& font, int width, bool wrap)
