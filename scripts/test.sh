@@ -16,8 +16,10 @@ ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build-sanitize --output-on-failure -j"$jobs" -LE e2e
 
 # The same unit and kit tests under valgrind's memory checker, for leaks and invalid
-# accesses that the sanitizers do not see.
+# accesses that the sanitizers do not see. Only GLib's own suppressions and the text
+# libraries' interned language tags are passed over.
 for suite in runtime app kit; do
   valgrind --quiet --error-exitcode=1 --leak-check=full --errors-for-leak-kinds=definite \
-    --suppressions=tests/TextLibraries.supp "build-test/tests/${suite}_tests" --gtest_brief=1
+    --suppressions=/usr/share/glib-2.0/valgrind/glib.supp --suppressions=tests/TextLibraries.supp \
+    "build-test/tests/${suite}_tests" --gtest_brief=1
 done

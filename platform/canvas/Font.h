@@ -42,8 +42,13 @@ public:
     virtual double Advance(char32_t character) const = 0;
 };
 
-// The shared metrics of a font; the reference stays valid until the program ends.
+// The shared metrics of a font; the reference stays valid until ReleaseTextLibraries.
 const FontMetrics& MetricsFor(const FontSpec& font);
+
+// Releases every font and what the text and drawing libraries keep for the whole process
+// (font maps, caches, their configuration), once nothing draws any more: the last step of
+// the program's end. Drawing text afterwards starts them afresh.
+void ReleaseTextLibraries();
 
 // The size that the text takes when laid out in at most `width` pixels (wrapping when
 // asked and `width` is positive), trailing spaces included.

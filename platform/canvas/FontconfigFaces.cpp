@@ -1,3 +1,5 @@
+#include "FontconfigFaces.h"
+
 #include "Font.h"
 
 #include <fontconfig/fontconfig.h>
@@ -79,32 +81,40 @@ std::optional<std::string> FallbackFace()
     return NearestCjkFace();
 }
 
+// What the font configuration answered so far. Asking it is slow, and the set of installed
+// fonts does not change in a way the kit has to follow while it runs.
+struct ResolvedFaces {
+    std::map<std::string, std::optional<std::string>, std::less<>> faces;
+    // The fallback face, once it has been looked for.
+    std::optional<std::optional<std::string>> fallback;
+};
+
+ResolvedFaces& Resolved()
+{
+    static ResolvedFaces resolved;
+    return resolved;
+}
+
 }
 
 std::optional<std::string> ResolveFace(std::string_view requested)
 {
-    // Asking the font configuration is slow, and the set of installed fonts does not change
-    // in a way the kit has to follow while it runs.
-    static std::map<std::string, std::optional<std::string>, std::less<>> resolved;
-    if (auto known = resolved.find(requested); known != resolved.end())
+    ResolvedFaces& resolved = Resolved();
+    if (auto known = resolved.faces.find(requested); known != resolved.faces.end())
         return known->second;
 
     std::optional<std::string> face;
     if (IsInstalled(requested)) {
         face = std::string(requested);
     } else {
-        static const std::optional<std::string> fallback = FallbackFace();
-        face = fallback;
+        if (!resolved.fallback)
+            resolved.fallback = FallbackFace();
+        face = *resolved.fallback;
     }
-    resolved.emplace(std::string(requested), face);
+    resolved.faces.emplace(std::string(requested), face);
     return face;
 }
 
-}
+void ForgetResolvedFaces() { Resolved() = {}; }
 
-#if defined(__SANITIZE_ADDRESS__)
-// Fontconfig loses a block while it parses its configuration files, in every program that uses
-// it. Its stacks do not unwind past the library, so the whole library is named; the
-// valgrind runs keep the narrower suppression in the tests.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
-#endif
+}

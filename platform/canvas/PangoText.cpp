@@ -1,7 +1,9 @@
 #include "Font.h"
+#include "FontconfigFaces.h"
 #include "GlyphMask.h"
 
 #include <cairo.h>
+#include <fontconfig/fontconfig.h>
 #include <pango/pangocairo.h>
 
 #include <algorithm>
@@ -9,6 +11,7 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -22,6 +25,10 @@ namespace {
 
 constexpr char32_t kPlaneSize = 0x10000;
 constexpr float kNotMeasured = -1.0f;
+// The part of a nominal line below the baseline: one eighth.
+constexpr int kNominalDescentParts = 8;
+// How long the end waits for Pango's worker thread to let go of the font map.
+constexpr int kFinaliseWaitMs = 2000;
 
 double FromPangoUnits(int units) { return static_cast<double>(units) / PANGO_SCALE; }
 int RoundedPixels(int units) { return static_cast<int>(std::lround(FromPangoUnits(units))); }
@@ -108,6 +115,8 @@ public:
         m_line_height = RoundedPixels(ascent + pango_font_metrics_get_descent(metrics));
         pango_font_metrics_unref(metrics);
         pango_font_description_free(description);
+        if (m_line_height < 1)
+            UseNominalMetrics(spec.pixel_size);
     }
 
     ~PangoFont() override { g_object_unref(m_layout); }
@@ -140,6 +149,15 @@ public:
     }
 
 private:
+    // A system without any font measures every line 0 pixels tall. Lines then take the
+    // font's nominal size, with the baseline where a Song face puts it, so that everything
+    // laid out in lines keeps its shape and nothing divides by the line height.
+    void UseNominalMetrics(int pixel_size)
+    {
+        m_line_height = std::max(pixel_size, 1);
+        m_ascent = m_line_height - m_line_height / kNominalDescentParts;
+    }
+
     double OtherAdvance(char32_t character) const
     {
         auto known = m_other_advances.find(character);
@@ -199,6 +217,8 @@ public:
     TextSystem(const TextSystem&) = delete;
     TextSystem& operator=(const TextSystem&) = delete;
 
+    PangoFontMap* FontMap() const { return m_font_map; }
+
     const PangoFont& FontFor(const FontSpec& spec)
     {
         auto known = m_fonts.find(spec);
@@ -230,10 +250,31 @@ private:
     std::unordered_map<FontSpec, std::unique_ptr<PangoFont>, FontSpecHash> m_fonts;
 };
 
+std::optional<TextSystem>& CurrentTextSystem()
+{
+    static std::optional<TextSystem> system;
+    return system;
+}
+
+// Pango sorts the fonts for a family on a worker thread, which holds the font map until it
+// has done so. Gives whether the map was left to the caller's one reference in time, so
+// that dropping it finishes the map on the caller's thread before anything else goes.
+bool AwaitSoleReference(PangoFontMap* font_map)
+{
+    for (int waited_ms = 0; waited_ms < kFinaliseWaitMs; ++waited_ms) {
+        if (g_atomic_int_get(&G_OBJECT(font_map)->ref_count) == 1)
+            return true;
+        g_usleep(1000);
+    }
+    return false;
+}
+
 const PangoFont& FontFor(const FontSpec& spec)
 {
-    static TextSystem system;
-    return system.FontFor(spec);
+    std::optional<TextSystem>& system = CurrentTextSystem();
+    if (!system)
+        system.emplace();
+    return system->FontFor(spec);
 }
 
 // The free space that goes before the text: none for left and top, half for centre and
@@ -312,6 +353,26 @@ void ShowLine(cairo_t* context, PangoLayoutLine* line, int x, int baseline)
 }
 
 const FontMetrics& MetricsFor(const FontSpec& font) { return FontFor(font); }
+
+void ReleaseTextLibraries()
+{
+    std::optional<TextSystem>& system = CurrentTextSystem();
+    bool fonts_gone = true;
+    if (system) {
+        PangoFontMap* font_map = PANGO_FONT_MAP(g_object_ref(system->FontMap()));
+        system.reset();
+        fonts_gone = AwaitSoleReference(font_map);
+        g_object_unref(font_map);
+    }
+    // Pango's default font map is made by whoever asks for it first, a library included.
+    pango_cairo_font_map_set_default(nullptr);
+    // Cairo's fonts and fontconfig's patterns may only go once no font of Pango's is left.
+    if (!fonts_gone)
+        return;
+    cairo_debug_reset_static_data();
+    FcFini();
+    ForgetResolvedFaces();
+}
 
 Size TextExtent(std::string_view utf8, const FontSpec& font, int width, bool wrap)
 {

@@ -104,6 +104,10 @@ public:
     // Ends the process with the code. Everything the host holds for others (the clipboard
     // content) is handed on first.
     [[noreturn]] virtual void ExitProcess(int code) = 0;
+
+    // What runs when the connection to the window system breaks, before the process ends
+    // with code 1. The windows can no longer be shown or asked anything by then.
+    virtual void SetConnectionLostAction(std::function<void()> action) = 0;
 };
 
 }

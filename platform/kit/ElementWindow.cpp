@@ -1,5 +1,7 @@
 #include "ElementWindow.h"
 
+#include "OutOfMemory.h"
+
 #include <algorithm>
 
 namespace blanktext {
@@ -99,10 +101,12 @@ PointerEvent ElementWindow::ToLocal(const PointerEvent& event, const Element& el
 
 void ElementWindow::HandlePointer(const PointerEvent& event)
 {
-    std::shared_ptr<bool> alive = m_alive;
-    DispatchPointer(event);
-    if (*alive)
-        FlushFrame();
+    GuardMemory(&m_host, [&] {
+        std::shared_ptr<bool> alive = m_alive;
+        DispatchPointer(event);
+        if (*alive)
+            FlushFrame();
+    });
 }
 
 void ElementWindow::UpdateHover(Element* element)
@@ -241,50 +245,60 @@ bool ElementWindow::HandleWindowKey(const KeyEvent& event)
 
 void ElementWindow::HandleKey(const KeyEvent& event)
 {
-    std::shared_ptr<bool> alive = m_alive;
-    if (HandleWindowKey(event))
-        return;
-    if (TakesInput(m_keyboard_target))
-        m_keyboard_target->OnKey(event);
-    if (*alive)
-        FlushFrame();
+    GuardMemory(&m_host, [&] {
+        std::shared_ptr<bool> alive = m_alive;
+        if (HandleWindowKey(event))
+            return;
+        if (TakesInput(m_keyboard_target))
+            m_keyboard_target->OnKey(event);
+        if (*alive)
+            FlushFrame();
+    });
 }
 
 void ElementWindow::HandleText(const TextEvent& event)
 {
-    std::shared_ptr<bool> alive = m_alive;
-    if (TakesInput(m_keyboard_target))
-        m_keyboard_target->OnText(event);
-    if (*alive)
-        FlushFrame();
+    GuardMemory(&m_host, [&] {
+        std::shared_ptr<bool> alive = m_alive;
+        if (TakesInput(m_keyboard_target))
+            m_keyboard_target->OnText(event);
+        if (*alive)
+            FlushFrame();
+    });
 }
 
 void ElementWindow::HandleCloseRequest()
 {
-    if (on_close_request)
-        on_close_request();
+    GuardMemory(&m_host, [&] {
+        if (on_close_request)
+            on_close_request();
+    });
 }
 
 void ElementWindow::HandleActivation(bool active)
 {
-    std::shared_ptr<bool> alive = m_alive;
-    if (active == m_active)
-        return;
-    m_active = active;
-    if (m_keyboard_target)
-        m_keyboard_target->OnFocusChanged(active);
-    if (!*alive)
-        return;
-    if (!active && on_deactivated)
-        on_deactivated();
-    if (*alive)
-        FlushFrame();
+    GuardMemory(&m_host, [&] {
+        std::shared_ptr<bool> alive = m_alive;
+        if (active == m_active)
+            return;
+        m_active = active;
+        if (m_keyboard_target)
+            m_keyboard_target->OnFocusChanged(active);
+        if (!*alive)
+            return;
+        if (!active && on_deactivated)
+            on_deactivated();
+        if (*alive)
+            FlushFrame();
+    });
 }
 
 void ElementWindow::HandleExpose()
 {
-    m_frame_pending = true;
-    FlushFrame();
+    GuardMemory(&m_host, [&] {
+        m_frame_pending = true;
+        FlushFrame();
+    });
 }
 
 void ElementWindow::HandleMaximizedChanged(bool maximized)
@@ -298,12 +312,14 @@ TimerId ElementWindow::StartTimer(int interval_ms, std::function<void()> callbac
 {
     std::weak_ptr<bool> alive = m_alive;
     return m_host.StartTimer(interval_ms, [this, alive, callback = std::move(callback)] {
-        auto flag = alive.lock();
-        if (!flag || !*flag)
-            return;
-        callback();
-        if (*flag)
-            FlushFrame();
+        GuardMemory(&m_host, [&] {
+            auto flag = alive.lock();
+            if (!flag || !*flag)
+                return;
+            callback();
+            if (*flag)
+                FlushFrame();
+        });
     });
 }
 

@@ -19,6 +19,8 @@ struct WindowBehaviour {
 // above those before it), hit-tests and dispatches pointer and key input to them, applies
 // the click rule and the window-level keys, and composites the elements' canvases into the
 // frame that the host shows.
+// Memory that runs out while the window handles anything that the host hands it (input,
+// a repaint, a timer) ends the process through the kit's out-of-memory box.
 class ElementWindow final : public WindowClient {
 public:
     ElementWindow(Host& host, const WindowSpec& spec, WindowBehaviour behaviour = {});

@@ -12,9 +12,8 @@ namespace blanktext {
 // ends with, so that the failure never reads as success.
 [[noreturn]] void ReportOutOfMemory(Host& host);
 
-// Runs an operation that copies or converts an element's text. When memory runs out in it,
-// the failure is reported and the process ends; without a host the failure goes on to the
-// caller.
+// Runs an operation of the kit. When memory runs out in it, the failure is reported and the
+// process ends; without a host the failure goes on to the caller.
 template <typename Operation>
 decltype(auto) GuardMemory(Host* host, Operation&& operation)
 {

@@ -1,4 +1,6 @@
+#include "canvas/Font.h"
 #include "kit/KitLibrary.h"
+#include "kit/OutOfMemory.h"
 #include "runtime/Memory.h"
 #include "runtime/RuntimeErrors.h"
 #include "runtime/RuntimeState.h"
@@ -7,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <new>
 #include <system_error>
 
 namespace blanktext {
@@ -98,8 +101,12 @@ void CleanUp()
     runtime.exit_routines.clear();
     for (Routine routine : routines)
         routine();
-    // Neither library has work to do at the end; each is told once.
-    runtime.libraries_started = false;
+    // Neither library has work to do at the end; each is told once. Last of all go the
+    // text libraries' own data, which nothing draws with any more.
+    if (runtime.libraries_started) {
+        runtime.libraries_started = false;
+        ReleaseTextLibraries();
+    }
 }
 
 void TerminateProgram(int exit_code)
@@ -112,7 +119,15 @@ int RunProcess(const ProgramDefinition& program, Host& host)
 {
     KeepFreedMemoryForReuse();
     ResetRuntime(host, program);
-    program.start();
+    // A lost window system still gets the exit routines; the host ends the process after.
+    host.SetConnectionLostAction(CleanUp);
+    // The kit's windows and the run time's texts report memory that runs out in them; what
+    // runs out anywhere else (in the host's own work) ends the program the kit's way.
+    try {
+        program.start();
+    } catch (const std::bad_alloc&) {
+        ReportOutOfMemory(host);
+    }
     CleanUp();
     // The run time's own teardown runs the clean-up again; it finds nothing left to do.
     CleanUp();

@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <string>
 #include <unordered_set>
 
@@ -30,11 +31,17 @@ std::size_t LiveBlockCount() { return LiveBlocks().size(); }
 
 void* AllocBlock(std::size_t size)
 {
-    void* block = g_allocator(size == 0 ? 1 : size);
-    if (!block)
-        FailRuntime("分配 " + std::to_string(size) + " 字节内存失败!");
-    LiveBlocks().insert(block);
-    return block;
+    // Both the block and its entry among the live blocks must be had; either failing is
+    // the same failure of this allocation.
+    if (void* block = g_allocator(size == 0 ? 1 : size)) {
+        try {
+            LiveBlocks().insert(block);
+            return block;
+        } catch (const std::bad_alloc&) {
+            std::free(block);
+        }
+    }
+    FailRuntime("分配 " + std::to_string(size) + " 字节内存失败!");
 }
 
 void ReleaseBlock(const void* block)

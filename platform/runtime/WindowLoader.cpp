@@ -3,6 +3,8 @@
 #include "runtime/RuntimeErrors.h"
 #include "runtime/RuntimeState.h"
 
+#include <new>
+
 namespace blanktext {
 
 namespace {
@@ -72,6 +74,46 @@ void CloseWindow(WindowId id)
         runtime.host->PostQuit(0);
 }
 
+// The steps of opening the start window after its design is found: build it hidden with its
+// controls, raise its created, position-changed and size-changed events, show it.
+void BuildAndShow(WindowId id, const WindowDesign& design)
+{
+    RuntimeState& runtime = Runtime();
+    ++runtime.event_hold_count;
+    WindowSpec spec;
+    spec.place = WindowPlace(design, runtime.host->Monitors().primary);
+    spec.title = design.title;
+    spec.minimizable = design.minimize_allowed;
+    spec.maximizable = design.maximize_allowed;
+    auto loaded = std::make_unique<LoadedWindow>();
+    loaded->design = &design;
+    loaded->window = std::make_unique<ElementWindow>(*runtime.host, spec, WindowBehaviour{design.esc_closes});
+    loaded->window->on_close_request = [id] { CloseWindow(id); };
+    LoadedWindow& window = *loaded;
+    runtime.windows[id] = std::move(loaded);
+
+    // The design lists the controls topmost first; they are created from the last to the
+    // first, each above those before it.
+    for (auto unit = design.units.rbegin(); unit != design.units.rend(); ++unit) {
+        std::unique_ptr<Element> created = CreateElement(*unit);
+        created->SetEventSink([id, unit_id = unit->id](int event) { return RaiseEvent(id, unit_id, event); });
+        Element& element = window.window->Add(std::move(created));
+        window.controls[unit->id] = {unit->type, &element};
+    }
+    TellConstructionComplete(window);
+    --runtime.event_hold_count;
+
+    const std::uint32_t unit = design.unit_id;
+    RaiseEvent(id, unit, kCreatedEvent);
+    auto still_open = [&] { return runtime.windows.count(id) != 0; };
+    if (still_open())
+        RaiseEvent(id, unit, kPositionChangedEvent);
+    if (still_open())
+        RaiseEvent(id, unit, kSizeChangedEvent);
+    if (still_open() && design.visible)
+        runtime.windows[id]->window->Show();
+}
+
 }
 
 void DestroyWindow(WindowId id)
@@ -100,40 +142,13 @@ void OpenStartWindow(WindowId id)
     const WindowDesign* design = runtime.design ? runtime.design->Find(id) : nullptr;
     if (!design)
         FailRuntime("载入启动窗口失败");
-
-    ++runtime.event_hold_count;
-    WindowSpec spec;
-    spec.place = WindowPlace(*design, runtime.host->Monitors().primary);
-    spec.title = design->title;
-    spec.minimizable = design->minimize_allowed;
-    spec.maximizable = design->maximize_allowed;
-    auto loaded = std::make_unique<LoadedWindow>();
-    loaded->design = design;
-    loaded->window = std::make_unique<ElementWindow>(*runtime.host, spec, WindowBehaviour{design->esc_closes});
-    loaded->window->on_close_request = [id] { CloseWindow(id); };
-    LoadedWindow& window = *loaded;
-    runtime.windows[id] = std::move(loaded);
-
-    // The design lists the controls topmost first; they are created from the last to the
-    // first, each above those before it.
-    for (auto unit = design->units.rbegin(); unit != design->units.rend(); ++unit) {
-        std::unique_ptr<Element> created = CreateElement(*unit);
-        created->SetEventSink([id, unit_id = unit->id](int event) { return RaiseEvent(id, unit_id, event); });
-        Element& element = window.window->Add(std::move(created));
-        window.controls[unit->id] = {unit->type, &element};
+    // Memory that runs out before the window is on the screen fails the start as a window
+    // or control that cannot be created does.
+    try {
+        BuildAndShow(id, *design);
+    } catch (const std::bad_alloc&) {
+        FailRuntime("载入启动窗口失败");
     }
-    TellConstructionComplete(window);
-    --runtime.event_hold_count;
-
-    const std::uint32_t unit = design->unit_id;
-    RaiseEvent(id, unit, kCreatedEvent);
-    auto still_open = [&] { return runtime.windows.count(id) != 0; };
-    if (still_open())
-        RaiseEvent(id, unit, kPositionChangedEvent);
-    if (still_open())
-        RaiseEvent(id, unit, kSizeChangedEvent);
-    if (still_open() && design->visible)
-        runtime.windows[id]->window->Show();
 }
 
 }

@@ -21,13 +21,16 @@ namespace {
 
 using namespace std::chrono_literals;
 
-pid_t Spawn(const std::vector<std::string>& arguments, const std::string& display, int keep_fd = -1)
+pid_t Spawn(const std::vector<std::string>& arguments, const std::string& display, int keep_fd = -1,
+            const std::vector<std::string>& environment = {})
 {
     const pid_t pid = fork();
     if (pid != 0)
         return pid;
     if (!display.empty())
         setenv("DISPLAY", display.c_str(), 1);
+    for (const std::string& entry : environment)
+        putenv(const_cast<char*>(entry.c_str()));
     const int null_fd = open("/dev/null", O_RDWR);
     dup2(null_fd, STDIN_FILENO);
     if (keep_fd != STDOUT_FILENO)
@@ -286,10 +289,20 @@ void Desktop::SaveScreenshot(const std::string& path, int x, int y, int width, i
 
 // --- Program
 
-Program::Program(const Desktop& desktop) : m_desktop(desktop)
+void Desktop::DestroyWindow(unsigned long window) const
 {
-    m_pid = Spawn({BLANKTEXT_BINARY}, desktop.Display());
-    WaitForWindow();
+    Connection display(m_display);
+    XDestroyWindow(display, window);
+    XSync(display, False);
+}
+
+Program::Program(const Desktop& desktop, const ProgramStart& start) : m_desktop(desktop)
+{
+    std::vector<std::string> command = start.launcher;
+    command.push_back(BLANKTEXT_BINARY);
+    m_pid = Spawn(command, desktop.Display(), -1, start.environment);
+    if (start.wait_for_window)
+        WaitForWindow();
 }
 
 Program::~Program()
@@ -346,11 +359,11 @@ WindowGeometry Program::CurrentPlace() const
     return {x, y, attributes.width, attributes.height};
 }
 
-void Program::WaitForWindow()
+void Program::WaitForWindow(std::chrono::seconds limit)
 {
     Connection display(m_desktop.Display());
     const Atom pid_atom = XInternAtom(display, "_NET_WM_PID", False);
-    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    const auto deadline = std::chrono::steady_clock::now() + limit;
     while (std::chrono::steady_clock::now() < deadline) {
         m_window_id = FindWindowOf(display, DefaultRootWindow(static_cast<::Display*>(display)), m_pid, pid_atom, 0);
         if (m_window_id) {

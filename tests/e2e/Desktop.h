@@ -43,6 +43,9 @@ public:
     std::optional<std::string> ClipboardText() const;
     void SetClipboardText(const std::string& utf8) const;
 
+    // Destroys a window as another client of the display does.
+    void DestroyWindow(unsigned long window) const;
+
     // The colour of a screen pixel as 0xRRGGBB.
     std::uint32_t Pixel(int x, int y) const;
     // Saves the screen (or a part of it) as a PNG file.
@@ -68,10 +71,21 @@ private:
     std::string m_display;
 };
 
+// How the program is started.
+struct ProgramStart {
+    // Extra environment entries, "NAME=value".
+    std::vector<std::string> environment;
+    // A command that runs the program (a memory checker, say), with its arguments.
+    std::vector<std::string> launcher;
+    // Otherwise the caller calls WaitForWindow itself (after answering a box that comes
+    // first, say).
+    bool wait_for_window = true;
+};
+
 // The real program, started on a desktop.
 class Program {
 public:
-    explicit Program(const Desktop& desktop);
+    explicit Program(const Desktop& desktop, const ProgramStart& start = {});
     ~Program();
     Program(const Program&) = delete;
     Program& operator=(const Program&) = delete;
@@ -95,9 +109,10 @@ public:
     // Waits for the process to end; its exit code, or nothing when it did not end in time.
     std::optional<int> WaitForExit(std::chrono::milliseconds limit = std::chrono::seconds(10));
     bool IsRunning();
+    // Waits until the main window is shown and records where it is.
+    void WaitForWindow(std::chrono::seconds limit = std::chrono::seconds(10));
 
 private:
-    void WaitForWindow();
 
     const Desktop& m_desktop;
     pid_t m_pid = -1;

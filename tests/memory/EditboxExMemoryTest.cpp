@@ -2,48 +2,11 @@
 
 #include "kit/EditboxEx.h"
 
-#include <atomic>
-#include <cstdlib>
-#include <limits>
-#include <new>
+#include "memory/FailingAllocator.h"
+
+#include <optional>
 #include <string_view>
 #include <vector>
-
-// The kit test program allocates through these, so that a test can make every allocation
-// above a size fail as it would when memory runs out. With no limit set they behave as the
-// standard ones.
-namespace {
-
-std::atomic<std::size_t> g_largest_allowed{std::numeric_limits<std::size_t>::max()};
-
-void* Allocate(std::size_t size)
-{
-    if (size > g_largest_allowed.load(std::memory_order_relaxed))
-        return nullptr;
-    return std::malloc(size == 0 ? 1 : size);
-}
-
-}
-
-void* operator new(std::size_t size)
-{
-    if (void* block = Allocate(size))
-        return block;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return Allocate(size); }
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept { return Allocate(size); }
-// GCC takes free() inside a replaced operator delete for a mismatch with operator new.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void operator delete(void* block) noexcept { std::free(block); }
-#pragma GCC diagnostic pop
-void operator delete[](void* block) noexcept { operator delete(block); }
-void operator delete(void* block, std::size_t) noexcept { operator delete(block); }
-void operator delete[](void* block, std::size_t) noexcept { operator delete(block); }
-void operator delete(void* block, const std::nothrow_t&) noexcept { operator delete(block); }
-void operator delete[](void* block, const std::nothrow_t&) noexcept { operator delete(block); }
 
 namespace blanktext::testing {
 namespace {
@@ -51,21 +14,11 @@ namespace {
 class EditboxOutOfMemory : public ElementWindowFixture {
 protected:
     EditboxOutOfMemory() : box(Add<EditboxEx>(Rect{8, 8, 368, 192})) { Show(); }
-    ~EditboxOutOfMemory() override { g_largest_allowed = std::numeric_limits<std::size_t>::max(); }
+    ~EditboxOutOfMemory() override { AllowAllAllocations(); }
 
     void SetUp() override
     {
-        // A memory checker such as valgrind puts its own allocator in place of the one
-        // above, so that allocations cannot be made to fail.
-        g_largest_allowed = 0;
-        bool failed = false;
-        try {
-            delete[] new char[16];
-        } catch (const std::bad_alloc&) {
-            failed = true;
-        }
-        g_largest_allowed = std::numeric_limits<std::size_t>::max();
-        if (!failed)
+        if (!AllocationsCanFail())
             GTEST_SKIP() << "allocations cannot be made to fail in this run";
     }
 
@@ -74,14 +27,14 @@ protected:
     template<typename Operation>
     std::optional<int> RunWithLimit(std::size_t limit, Operation operation)
     {
-        g_largest_allowed = limit;
+        FailAllocationsAbove(limit);
         std::optional<int> exit_code;
         try {
             operation();
         } catch (const HeadlessExit& exit) {
             exit_code = exit.code;
         }
-        g_largest_allowed = std::numeric_limits<std::size_t>::max();
+        AllowAllAllocations();
         return exit_code;
     }
 

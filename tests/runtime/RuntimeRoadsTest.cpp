@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -197,6 +199,26 @@ TEST_F(RuntimeRoads, RunningOutOfMemoryShowsTheByteCountAndEndsWithMinusOne)
     ASSERT_EQ(host.MessageBoxes().size(), 1u);
     EXPECT_EQ(host.MessageBoxes()[0].text, "运行时出错!\r\n\r\n错误信息：分配 7 字节内存失败!\r\n");
     EXPECT_EQ(std::count(g_log.begin(), g_log.end(), "exit"), 0);
+}
+
+TEST_F(RuntimeRoads, ALostWindowSystemRunsTheCleanUpAndEndsWithOne)
+{
+    host.Queue([&] { host.LoseConnection(); });
+    EXPECT_EQ(Run(), 1);
+    EXPECT_EQ(std::count(g_log.begin(), g_log.end(), "exit"), 1);
+    EXPECT_TRUE(host.Windows().empty());
+}
+
+TEST_F(RuntimeRoads, MemoryThatRunsOutOutsideTheKitEndsWithTheKitsBox)
+{
+    // The host's own work (serving the clipboard, say) fails to allocate.
+    host.Queue([] { throw std::bad_alloc(); });
+    EXPECT_EQ(Run(), -1);
+    ASSERT_EQ(host.MessageBoxes().size(), 1u);
+    EXPECT_EQ(host.MessageBoxes()[0].text, "内存不足");
+    EXPECT_EQ(std::count(g_log.begin(), g_log.end(), "exit"), 0);
+    // That road ends the process without the clean-up; the window goes while its host exists.
+    CleanUp();
 }
 
 }

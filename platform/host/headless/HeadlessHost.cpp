@@ -270,4 +270,11 @@ void HeadlessHost::SetActive(HeadlessWindow& window, bool active)
 
 void HeadlessHost::RequestClose(HeadlessWindow* window) { Target(window).Client().HandleCloseRequest(); }
 
+void HeadlessHost::LoseConnection()
+{
+    if (m_connection_lost)
+        m_connection_lost();
+    ExitProcess(1);
+}
+
 }

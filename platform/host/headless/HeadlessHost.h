@@ -8,6 +8,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace blanktext {
@@ -92,6 +93,7 @@ public:
     std::uint32_t DoubleClickTime() const override { return m_double_click_time; }
     void ShowMessageBox(std::string_view text, std::string_view title, MessageIcon icon) override;
     [[noreturn]] void ExitProcess(int code) override;
+    void SetConnectionLostAction(std::function<void()> action) override { m_connection_lost = std::move(action); }
 
     // --- Script
     void Queue(std::function<void()> step);
@@ -119,6 +121,9 @@ public:
     void CommitText(std::u16string text);
     void SetActive(HeadlessWindow& window, bool active);
     void RequestClose(HeadlessWindow* window = nullptr);
+    // The window system goes away: the connection-lost action runs, then the process ends
+    // with code 1.
+    [[noreturn]] void LoseConnection();
 
     // --- Clock and timers
     std::uint32_t Now() const { return m_now_ms; }
@@ -165,6 +170,7 @@ private:
     bool m_clipboard_locked = false;
     std::vector<RecordedMessageBox> m_message_boxes;
     HeadlessWindow* m_active = nullptr;
+    std::function<void()> m_connection_lost;
 };
 
 }

@@ -5,13 +5,14 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <cstdlib>
+#include <utility>
 
 namespace blanktext {
 
 namespace {
 
 ConnectionLoss g_on_loss = ConnectionLoss::EndProgram;
+std::function<void()> g_connection_lost;
 
 int IgnoreError(Display*, XErrorEvent*) { return 0; }
 
@@ -20,7 +21,12 @@ int ConnectionBroken(Display*)
     if (g_on_loss == ConnectionLoss::EndAtOnce)
         _exit(1);
     std::fputs("blanktext: the connection to the X server was lost\n", stderr);
-    std::exit(1);
+    // Taken out first: a second loss inside the action ends the process at once.
+    if (std::function<void()> action = std::exchange(g_connection_lost, nullptr))
+        action();
+    // Everything that matters has been released; the rest goes with the process.
+    std::fflush(nullptr);
+    _exit(1);
 }
 
 }
@@ -31,5 +37,7 @@ void InstallErrorHandlers(ConnectionLoss on_loss)
     XSetErrorHandler(IgnoreError);
     XSetIOErrorHandler(ConnectionBroken);
 }
+
+void OnConnectionLost(std::function<void()> action) { g_connection_lost = std::move(action); }
 
 }

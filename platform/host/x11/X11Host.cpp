@@ -1,5 +1,6 @@
 #include "X11Host.h"
 
+#include "EndSignals.h"
 #include "X11ErrorHandlers.h"
 #include "X11HostFactory.h"
 #include "X11MessageBox.h"
@@ -22,6 +23,7 @@
 #include <cstring>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace blanktext {
 
@@ -111,6 +113,7 @@ X11Host::X11Host(Display* display, Visual* visual)
     m_input_method = std::make_unique<X11InputMethod>(display);
     m_clipboard = std::make_unique<X11Clipboard>(display, *m_atoms);
     m_double_click_time = ReadDoubleClickTime();
+    m_end_signals = InstallEndSignals();
 }
 
 X11Host::~X11Host()
@@ -139,19 +142,51 @@ std::optional<int> X11Host::Pump(WaitMode mode)
     // What was asked for since the last pass goes out now; XPending sends nothing while
     // events are still queued.
     XFlush(m_display);
-    if (!m_quit_code && mode == WaitMode::Wait && XPending(m_display) == 0)
-        WaitForInput(m_display, m_timers.MillisecondsToNext(TimerQueue::Clock::now()));
+    if (!m_quit_code && mode == WaitMode::Wait && XPending(m_display) == 0 && !EndRequested())
+        WaitForInput(m_display, m_timers.MillisecondsToNext(TimerQueue::Clock::now()), m_end_signals);
     // Only what is queued now: a steady stream of input must not keep the timers waiting.
     for (int queued = XPending(m_display); queued > 0 && !m_quit_code; --queued) {
         if (auto event = NextEvent())
             Dispatch(*event);
     }
+    if (!m_quit_code && EndRequested())
+        CloseMainWindows();
     if (!m_quit_code)
         m_timers.RunDue(TimerQueue::Clock::now());
     return std::exchange(m_quit_code, std::nullopt);
 }
 
 void X11Host::PostQuit(int code) { m_quit_code = code; }
+
+bool X11Host::EndRequested()
+{
+    if (TakeEndSignals())
+        m_end_requested = true;
+    return m_end_requested;
+}
+
+void X11Host::CloseMainWindows()
+{
+    m_end_requested = false;
+    // Closing one window may destroy others, so each is looked up again before it is asked.
+    std::vector<Window> main_windows;
+    for (const auto& [id, window] : m_windows) {
+        if (window->Role() == WindowRole::Main)
+            main_windows.push_back(id);
+    }
+    for (Window id : main_windows) {
+        if (X11Window* window = WindowOf(id))
+            window->Client().HandleCloseRequest();
+    }
+}
+
+void X11Host::OnDestroyedFromOutside(X11Window& window)
+{
+    if (window.Role() == WindowRole::Main)
+        m_end_requested = true;
+    else
+        window.Client().HandleCloseRequest();
+}
 
 TimerId X11Host::StartTimer(int interval_ms, std::function<void()> callback)
 {
@@ -169,6 +204,11 @@ bool X11Host::ClipboardHasText() { return m_clipboard->HasText(); }
 void X11Host::ShowMessageBox(std::string_view text, std::string_view title, MessageIcon icon)
 {
     RunMessageBox(*this, text, title, icon);
+}
+
+void X11Host::SetConnectionLostAction(std::function<void()> action)
+{
+    OnConnectionLost(std::move(action));
 }
 
 void X11Host::ExitProcess(int code)
@@ -306,6 +346,8 @@ void X11Host::Dispatch(XEvent& event)
     case UnmapNotify: window->OnUnmap(); break;
     case ClientMessage: window->OnClientMessage(event.xclient); break;
     case PropertyNotify: window->OnProperty(event.xproperty); break;
+    // Our own windows leave the table before they go: this is another client's doing.
+    case DestroyNotify: OnDestroyedFromOutside(*window); break;
     default: break;
     }
 }
@@ -313,8 +355,13 @@ void X11Host::Dispatch(XEvent& event)
 void X11Host::RunModal(X11Window& window, const std::function<bool()>& done)
 {
     while (!done()) {
+        // The box closes first; the main window follows once the loop is back.
+        if (EndRequested()) {
+            window.Client().HandleCloseRequest();
+            continue;
+        }
         if (XPending(m_display) == 0)
-            WaitForInput(m_display, std::nullopt);
+            WaitForInput(m_display, std::nullopt, m_end_signals);
         while (!done()) {
             auto event = NextEvent();
             if (!event)
@@ -330,6 +377,7 @@ void X11Host::RunModal(X11Window& window, const std::function<bool()>& done)
             case FocusOut:
             case SelectionRequest:
             case SelectionClear:
+            case DestroyNotify:
             case MappingNotify: Dispatch(*event); break;
             default:
                 if (event->xany.window == window.Id())

@@ -41,6 +41,7 @@ public:
     std::uint32_t DoubleClickTime() const override { return m_double_click_time; }
     void ShowMessageBox(std::string_view text, std::string_view title, MessageIcon icon) override;
     [[noreturn]] void ExitProcess(int code) override;
+    void SetConnectionLostAction(std::function<void()> action) override;
 
     // --- For the host's windows
     Display* GetDisplay() const { return m_display; }
@@ -75,6 +76,14 @@ private:
     void Dispatch(XEvent& event);
     void CompressMotion(XEvent& event);
     X11Window* WindowOf(Window window) const;
+    // Another client destroyed one of our windows: the main window's loss ends the program,
+    // any other window is closed.
+    void OnDestroyedFromOutside(X11Window& window);
+    // Whether the program is to end (an end signal came, or the main window was destroyed)
+    // and has not been closed for it yet.
+    bool EndRequested();
+    // Closes the main windows as the window system's close does.
+    void CloseMainWindows();
     std::uint32_t ReadDoubleClickTime() const;
 
     Display* m_display;
@@ -89,6 +98,9 @@ private:
     std::unordered_map<int, Cursor> m_cursors;
     TimerQueue m_timers;
     std::optional<int> m_quit_code;
+    // The end signals' pipe, polled beside the connection.
+    int m_end_signals = -1;
+    bool m_end_requested = false;
     std::uint32_t m_double_click_time = 500;
 };
 

@@ -6,15 +6,16 @@
 
 namespace blanktext {
 
-bool WaitForInput(Display* display, std::optional<int> timeout_ms)
+bool WaitForInput(Display* display, std::optional<int> timeout_ms, int wake_fd)
 {
     XFlush(display);
-    pollfd connection{ConnectionNumber(display), POLLIN, 0};
+    // A negative descriptor is skipped by poll.
+    pollfd sources[] = {{ConnectionNumber(display), POLLIN, 0}, {wake_fd, POLLIN, 0}};
     int result = 0;
     do
-        result = poll(&connection, 1, timeout_ms ? *timeout_ms : -1);
+        result = poll(sources, 2, timeout_ms ? *timeout_ms : -1);
     while (result < 0 && errno == EINTR);
-    return result > 0;
+    return result > 0 && sources[0].revents != 0;
 }
 
 int MillisecondsUntil(std::chrono::steady_clock::time_point deadline)

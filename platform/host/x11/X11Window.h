@@ -29,6 +29,8 @@ public:
     X11Window& operator=(const X11Window&) = delete;
 
     Window Id() const { return m_window; }
+    WindowRole Role() const { return m_role; }
+    WindowClient& Client() const { return m_client; }
 
     // --- HostWindow
     void Show() override;
