@@ -256,13 +256,14 @@ void X11Window::Present(const Bitmap& frame)
     auto copied_width = static_cast<unsigned>(width);
     auto copied_height = static_cast<unsigned>(height);
     XPutImage(m_display, m_frame, m_gc, &image, 0, 0, 0, 0, copied_width, copied_height);
-    XCopyArea(m_display, m_frame, m_window, m_gc, 0, 0, copied_width, copied_height, 0, 0);
-    if (!m_has_frame) {
-        // The server then fills what becomes visible from the last frame itself: a window
-        // shows its first frame the moment it is mapped, before its Expose comes round.
-        XSetWindowBackgroundPixmap(m_display, m_window, m_frame);
-        m_has_frame = true;
-    }
+    if (m_visible)
+        XCopyArea(m_display, m_frame, m_window, m_gc, 0, 0, copied_width, copied_height, 0, 0);
+    // The last frame is the window's background, so the server itself fills whatever
+    // becomes visible: a window presented before it is shown appears complete the moment
+    // it is mapped, and an Expose needs no answer. Set again with every frame, because a
+    // server may keep a copy of the pixmap rather than the pixmap itself.
+    XSetWindowBackgroundPixmap(m_display, m_window, m_frame);
+    m_has_frame = true;
 }
 
 void X11Window::SetCursor(CursorShape shape)
@@ -355,13 +356,8 @@ void X11Window::ReadState()
 
 void X11Window::OnExpose(const XExposeEvent& event)
 {
-    // A server may have taken the background as a copy of an older frame.
-    if (m_has_frame) {
-        XCopyArea(m_display, m_frame, m_window, m_gc, event.x, event.y, static_cast<unsigned>(event.width),
-                  static_cast<unsigned>(event.height), event.x, event.y);
-        return;
-    }
-    if (event.count == 0)
+    // With a frame, the server has already filled the exposed area from the background.
+    if (!m_has_frame && event.count == 0)
         m_client.HandleExpose();
 }
 
