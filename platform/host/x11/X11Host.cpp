@@ -222,13 +222,14 @@ std::uint32_t X11Host::ReadDoubleClickTime() const
 
 std::optional<XEvent> X11Host::NextEvent()
 {
-    // The input method opens before the first event is taken rather than with the host:
-    // reading the locale's compose table takes longer than building the whole window, which
-    // can be on the screen meanwhile. No key is looked up before this.
-    m_input_method->Start();
     while (XPending(m_display) > 0) {
         XEvent event;
         XNextEvent(m_display, &event);
+        // The input method opens with the first key, before that key is filtered: reading
+        // the locale's compose table takes longer than building the whole window, and its
+        // tables are memory that a program that is only clicked never needs.
+        if (event.type == KeyPress || event.type == KeyRelease)
+            m_input_method->Start();
         // The input method sees every event first and keeps those that it consumes.
         if (!XFilterEvent(&event, None))
             return event;
