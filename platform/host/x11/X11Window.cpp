@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <utility>
 
 namespace blanktext {
 
@@ -72,12 +73,11 @@ X11Window::X11Window(X11Host& host, const WindowSpec& spec, WindowRole role, Win
     attributes.override_redirect = role == WindowRole::Popup;
     attributes.event_mask = kEventMask;
     attributes.bit_gravity = NorthWestGravity;
-    attributes.cursor = host.CursorFor(m_cursor);
     m_window = XCreateWindow(m_display, DefaultRootWindow(m_display), m_place.x, m_place.y,
                              static_cast<unsigned>(m_place.width), static_cast<unsigned>(m_place.height), 0,
                              host.Depth(), InputOutput, host.GetVisual(),
                              CWBackPixmap | CWBorderPixel | CWColormap | CWOverrideRedirect | CWEventMask |
-                                 CWBitGravity | CWCursor,
+                                 CWBitGravity,
                              &attributes);
     m_frame = XCreatePixmap(m_display, m_window, static_cast<unsigned>(m_place.width),
                             static_cast<unsigned>(m_place.height), static_cast<unsigned>(host.Depth()));
@@ -168,6 +168,10 @@ void X11Window::Show()
     if (m_role != WindowRole::Popup)
         m_place_corrections = 2;
     XMapRaised(m_display, m_window);
+    // The pointer's shape is defined once the map is on its way: loading the pointer theme
+    // from disk then overlaps the server's showing of the window.
+    XFlush(m_display);
+    DefinePointer();
     // Without a window manager nobody gives a new window the keyboard. Nothing redirects
     // the map either, so the window is viewable when the server takes the next request.
     if (m_role != WindowRole::Popup && !m_host.HasWindowManager())
@@ -271,7 +275,15 @@ void X11Window::SetCursor(CursorShape shape)
     if (shape == m_cursor)
         return;
     m_cursor = shape;
-    XDefineCursor(m_display, m_window, m_host.CursorFor(shape));
+    if (m_pointer_defined)
+        XDefineCursor(m_display, m_window, m_host.CursorFor(shape));
+}
+
+void X11Window::DefinePointer()
+{
+    if (std::exchange(m_pointer_defined, true))
+        return;
+    XDefineCursor(m_display, m_window, m_host.CursorFor(m_cursor));
 }
 
 void X11Window::BeginInteractiveMove(Point press)
