@@ -82,7 +82,7 @@ private:
 
 }
 
-TEST(Startup, TheWindowAppearsCompleteInOnePaintAndIdlesWithoutPainting)
+TEST(Startup, TheWindowAppearsCompleteInOnePaintAndIdlesWithoutPaintingUntilTheCaretBlinks)
 {
     Desktop desktop(1280, 1024);
     PaintWatch watch(desktop.Display());
@@ -93,6 +93,10 @@ TEST(Startup, TheWindowAppearsCompleteInOnePaintAndIdlesWithoutPainting)
     // And that one paint was the whole window: the skin's background and both rings.
     EXPECT_EQ(desktop.Pixel(program.Window().x + 100, program.Window().y + 204), 0xEEEEEEu);
     EXPECT_EQ(desktop.Pixel(program.Window().x, program.Window().y + 120), 0xADADADu);
+    // Once the edit box has the keys, its caret blinks: the window paints again and again.
+    program.Click(100, 100);
+    std::this_thread::sleep_for(1300ms);
+    EXPECT_GE(watch.PaintsOf(program.WindowId()), 1 + 3);
     program.Key("Escape");
     EXPECT_EQ(program.WaitForExit(), 0);
 }
