@@ -105,11 +105,8 @@ X11Host::X11Host(Display* display, Visual* visual)
     m_colormap = visual == DefaultVisual(display, DefaultScreen(display))
                      ? DefaultColormap(display, DefaultScreen(display))
                      : XCreateColormap(display, DefaultRootWindow(display), visual, AllocNone);
-    // A held key then repeats as presses alone, without a release before each of them.
-    XkbSetDetectableAutoRepeat(display, True, nullptr);
     m_input_method = std::make_unique<X11InputMethod>(display);
     m_clipboard = std::make_unique<X11Clipboard>(display, *m_atoms);
-    m_double_click_time = ReadDoubleClickTime();
 }
 
 X11Host::~X11Host()
@@ -208,6 +205,15 @@ bool X11Host::WindowManagerSupports(Atom feature) const
     return std::find(supported.begin(), supported.end(), feature) != supported.end();
 }
 
+std::uint32_t X11Host::DoubleClickTime() const
+{
+    // Read at the first press rather than at start: asking the settings manager takes round
+    // trips that the first frame need not wait for.
+    if (!m_double_click_time)
+        m_double_click_time = ReadDoubleClickTime();
+    return *m_double_click_time;
+}
+
 std::uint32_t X11Host::ReadDoubleClickTime() const
 {
     std::string selection_name = "_XSETTINGS_S" + std::to_string(DefaultScreen(m_display));
@@ -222,6 +228,11 @@ std::uint32_t X11Host::ReadDoubleClickTime() const
 
 std::optional<XEvent> X11Host::NextEvent()
 {
+    // A held key repeats as presses alone, without a release before each of them. Asked for
+    // before the first event rather than at start, for the same reason as the double-click
+    // time.
+    if (!std::exchange(m_repeat_detectable, true))
+        XkbSetDetectableAutoRepeat(m_display, True, nullptr);
     while (XPending(m_display) > 0) {
         XEvent event;
         XNextEvent(m_display, &event);

@@ -37,7 +37,7 @@ public:
     void StopTimer(TimerId id) override;
     bool SetClipboardText(std::string_view utf8) override;
     std::optional<std::string> ClipboardText() override;
-    std::uint32_t DoubleClickTime() const override { return m_double_click_time; }
+    std::uint32_t DoubleClickTime() const override;
     void ShowMessageBox(std::string_view text, std::string_view title, MessageIcon icon) override;
     [[noreturn]] void ExitProcess(int code) override;
 
@@ -80,7 +80,8 @@ private:
     std::unordered_map<int, Cursor> m_cursors;
     TimerQueue m_timers;
     std::optional<int> m_quit_code;
-    std::uint32_t m_double_click_time = 500;
+    mutable std::optional<std::uint32_t> m_double_click_time;
+    bool m_repeat_detectable = false;
 };
 
 }
