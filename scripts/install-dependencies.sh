@@ -7,6 +7,7 @@ packages=(
   build-essential cmake pkg-config
   libx11-dev libxrandr-dev libxinerama-dev libcairo2-dev libpango1.0-dev nlohmann-json3-dev
   libgtest-dev libbenchmark-dev
+  libxdamage-dev
   fonts-arphic-uming fonts-dejavu-core
   xvfb xserver-xephyr xdotool xclip x11-utils openbox
   valgrind

@@ -48,8 +48,13 @@ void ElementWindow::OnWindowBuilt()
 
 void ElementWindow::Show()
 {
+    // The first frame is handed over before the window is shown, so that the window
+    // appears complete in one paint rather than empty and then drawn.
+    m_frame_pending = false;
+    Compose();
+    m_native->Present(m_frame);
     m_native->Show();
-    m_frame_pending = true;
+    // Whatever showing changed (the activation, say) follows in a frame of its own.
     FlushFrame();
 }
 

@@ -3,13 +3,13 @@
 #include "SkinImageSet.h"
 
 #include <memory>
-#include <optional>
 #include <vector>
 
 namespace blanktext {
 
 // A skin's images scaled to the size of the element that shows them. Each image is scaled
-// once for a size and kept until the size changes.
+// once for a size, shared with the elements that show it at the same size, and kept until
+// the size changes.
 class ScaledSkin {
 public:
     explicit ScaledSkin(std::shared_ptr<const SkinImageSet> set);
@@ -21,7 +21,7 @@ public:
 private:
     std::shared_ptr<const SkinImageSet> m_set;
     Size m_size;
-    std::vector<std::optional<Bitmap>> m_scaled;
+    std::vector<std::shared_ptr<const Bitmap>> m_scaled;
 };
 
 }

@@ -42,19 +42,23 @@ double FadeOpacity(int offset, int band)
     return (kFadeInnerOpacity + (kFadeOuterOpacity - kFadeInnerOpacity) * along) / 255.0;
 }
 
-// The picture at its natural size over its average colour. Its right and bottom edges fade
-// into that colour over a band inside the picture.
-void DrawNaturalWithFades(Bitmap& background, const Bitmap& picture)
+// The picture at its natural size over its average colour, which fills the rest of the
+// window. Its right and bottom edges fade into that colour over a band inside the picture.
+WindowBackground NaturalWithFades(const Bitmap& picture, Size size)
 {
     const Argb average = AverageColour(picture);
     const Rect natural = Rect{0, 0, picture.Width(), picture.Height()};
+    const Rect shown = natural.Intersected({0, 0, size.width, size.height});
+    WindowBackground result{average, Bitmap(shown.width, shown.height)};
+    Bitmap& background = result.image;
+    if (background.IsEmpty())
+        return result;
     {
         auto canvas = OpenCanvas(background);
         canvas->Clear(average);
         canvas->DrawBitmap(picture, natural, natural, Filter::Nearest);
     }
     const int band = std::max(kMinimumFadeBand, static_cast<int>(std::lround(picture.Width() / 5.0)));
-    const Rect shown = natural.Intersected({0, 0, background.Width(), background.Height()});
     for (int y = shown.y; y < shown.Bottom(); ++y) {
         for (int x = shown.x; x < shown.Right(); ++x) {
             const int from_right = natural.Right() - 1 - x;
@@ -65,6 +69,7 @@ void DrawNaturalWithFades(Bitmap& background, const Bitmap& picture)
                 BlendOver(background, x, y, average, FadeOpacity(band - 1 - from_bottom, band));
         }
     }
+    return result;
 }
 
 }
@@ -79,24 +84,40 @@ std::shared_ptr<const Bitmap> DefaultWindowBackground()
     return picture;
 }
 
-Bitmap BuildWindowBackground(const Bitmap& picture, int mode, Size size)
+void WindowBackground::Paint(Canvas& canvas, Size size) const
 {
-    Bitmap background(size.width, size.height);
-    if (background.IsEmpty() || picture.IsEmpty() || mode >= 2)
-        return background;
+    if (fill.a != 0)
+        canvas.FillRect({0, 0, size.width, size.height}, fill);
+    if (!image.IsEmpty()) {
+        const Rect part{0, 0, image.Width(), image.Height()};
+        canvas.DrawBitmap(image, part, part, Filter::Nearest);
+    }
+}
+
+WindowBackground MakeWindowBackground(const Bitmap& picture, int mode, Size size)
+{
+    if (size.width <= 0 || size.height <= 0 || picture.IsEmpty() || mode >= 2)
+        return {};
+    if (mode == 0)
+        return NaturalWithFades(picture, size);
+    WindowBackground result{{}, Bitmap(size.width, size.height)};
     const Rect whole{0, 0, size.width, size.height};
     const Rect natural{0, 0, picture.Width(), picture.Height()};
-    if (mode == 0) {
-        DrawNaturalWithFades(background, picture);
-        return background;
-    }
-    auto canvas = OpenCanvas(background);
+    auto canvas = OpenCanvas(result.image);
     if (mode == 1) {
         canvas->DrawBitmap(picture, natural, whole, ResampleFilter(picture.GetSize(), size));
     } else {
         const int margin = -mode;
         DrawNineGrid(*canvas, picture, natural, {margin, margin, margin, margin}, whole);
     }
+    return result;
+}
+
+Bitmap BuildWindowBackground(const Bitmap& picture, int mode, Size size)
+{
+    Bitmap background(size.width, size.height);
+    if (!background.IsEmpty())
+        MakeWindowBackground(picture, mode, size).Paint(*OpenCanvas(background), size);
     return background;
 }
 

@@ -26,7 +26,7 @@ void WindowEx::FitWindow(Size window_size) { SetPlace({0, 0, window_size.width, 
 
 void WindowEx::OnPlaceChanged()
 {
-    m_background = Bitmap();
+    m_background.reset();
     m_buttons.Layout({Place().width, Place().height});
 }
 
@@ -191,11 +191,11 @@ void WindowEx::StopFadeTimer()
 void WindowEx::Paint(Canvas& canvas) const
 {
     const Size size{Place().width, Place().height};
-    if (m_background.GetSize() != size)
-        m_background = BuildWindowBackground(m_settings.background_picture ? *m_settings.background_picture : Bitmap(),
-                                             m_settings.background_mode, size);
+    if (!m_background)
+        m_background = MakeWindowBackground(
+            m_settings.background_picture ? *m_settings.background_picture : Bitmap(), m_settings.background_mode, size);
+    m_background->Paint(canvas, size);
     const Rect whole{0, 0, size.width, size.height};
-    canvas.DrawBitmap(m_background, whole, whole, Filter::Nearest);
     canvas.StrokeRect(whole, m_settings.outer_ring);
     canvas.StrokeRect(whole.Inset(1, 1, 1, 1), m_settings.inner_ring);
     if (m_settings.show_caption_buttons)

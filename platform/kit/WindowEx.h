@@ -94,7 +94,7 @@ private:
     WindowSkinSettings m_settings;
     // Painting is const; the background and the buttons' scaled images are caches of the
     // settings and the size.
-    mutable Bitmap m_background;
+    mutable std::optional<WindowBackground> m_background;
     mutable CaptionButtons m_buttons;
     std::optional<TimerId> m_fade_timer;
 };

@@ -163,5 +163,22 @@ TEST(ScaledSkinCache, BuildsEachImageOncePerSize)
     EXPECT_EQ(skin.Scaled(0, {48, 24}), nullptr);
 }
 
+// Elements that show the same skin at the same size share one scaled image; another size or
+// another slot gets its own.
+TEST(ScaledSkinCache, ElementsOfOneSizeShareTheScaledImage)
+{
+    ScaledSkin generate(BuiltinButtonSkin());
+    ScaledSkin close(BuiltinButtonSkin());
+    ScaledSkin copy(BuiltinButtonSkin());
+    const Bitmap* shared = generate.Scaled(1, {80, 24});
+    EXPECT_EQ(close.Scaled(1, {80, 24}), shared);
+    EXPECT_NE(copy.Scaled(1, {48, 24}), shared);
+    EXPECT_NE(close.Scaled(2, {80, 24}), shared);
+    // The shared image is the one scaling would give.
+    const Bitmap expected = ScaleSkinImage(*BuiltinButtonSkin()->Slot(1), {80, 24});
+    for (Point point : {Point{0, 0}, Point{40, 12}, Point{79, 23}, Point{3, 20}})
+        EXPECT_EQ(shared->At(point.x, point.y), expected.At(point.x, point.y)) << point.x << "," << point.y;
+}
+
 }
 }

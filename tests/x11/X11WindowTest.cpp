@@ -306,6 +306,23 @@ TEST_F(X11WindowTest, KeysBecomeKeyEventsWithTheirCharacter)
     EXPECT_TRUE(client.texts.empty());
 }
 
+TEST_F(X11WindowTest, ComposeSequenceTypedFirstIsComposed)
+{
+    // The input method opens with the first key of the host's life; that key already goes
+    // through it, so a dead key that starts the typing still composes.
+    RecordingClient client;
+    auto window = ShowWindow({200, 150, 200, 100}, client);
+    SpareKey dead_acute(m_display, XStringToKeysym("dead_acute"));
+    RunCommand("xdotool key dead_acute e");
+    auto composed = [&] {
+        return std::any_of(client.keys.begin(), client.keys.end(),
+                           [](const KeyEvent& event) { return event.down && event.character == U'é'; });
+    };
+    ASSERT_TRUE(PumpUntil(*m_host, composed, 3s));
+    EXPECT_TRUE(std::none_of(client.keys.begin(), client.keys.end(),
+                             [](const KeyEvent& event) { return event.down && event.character == U'e'; }));
+}
+
 TEST_F(X11WindowTest, WindowManagersCloseRequestReachesTheClient)
 {
     RecordingClient client;

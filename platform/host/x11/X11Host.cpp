@@ -108,11 +108,8 @@ X11Host::X11Host(Display* display, Visual* visual)
     m_colormap = visual == DefaultVisual(display, DefaultScreen(display))
                      ? DefaultColormap(display, DefaultScreen(display))
                      : XCreateColormap(display, DefaultRootWindow(display), visual, AllocNone);
-    // A held key then repeats as presses alone, without a release before each of them.
-    XkbSetDetectableAutoRepeat(display, True, nullptr);
     m_input_method = std::make_unique<X11InputMethod>(display);
     m_clipboard = std::make_unique<X11Clipboard>(display, *m_atoms);
-    m_double_click_time = ReadDoubleClickTime();
     m_end_signals = InstallEndSignals();
 }
 
@@ -269,6 +266,15 @@ bool X11Host::WindowManagerSupports(Atom feature) const
     return std::find(supported.begin(), supported.end(), feature) != supported.end();
 }
 
+std::uint32_t X11Host::DoubleClickTime() const
+{
+    // Read at the first press rather than at start: asking the settings manager takes round
+    // trips that the first frame need not wait for.
+    if (!m_double_click_time)
+        m_double_click_time = ReadDoubleClickTime();
+    return *m_double_click_time;
+}
+
 std::uint32_t X11Host::ReadDoubleClickTime() const
 {
     std::string selection_name = "_XSETTINGS_S" + std::to_string(DefaultScreen(m_display));
@@ -283,13 +289,19 @@ std::uint32_t X11Host::ReadDoubleClickTime() const
 
 std::optional<XEvent> X11Host::NextEvent()
 {
-    // The input method opens before the first event is taken rather than with the host:
-    // reading the locale's compose table takes longer than building the whole window, which
-    // can be on the screen meanwhile. No key is looked up before this.
-    m_input_method->Start();
+    // A held key repeats as presses alone, without a release before each of them. Asked for
+    // before the first event rather than at start, for the same reason as the double-click
+    // time.
+    if (!std::exchange(m_repeat_detectable, true))
+        XkbSetDetectableAutoRepeat(m_display, True, nullptr);
     while (XPending(m_display) > 0) {
         XEvent event;
         XNextEvent(m_display, &event);
+        // The input method opens with the first key, before that key is filtered: reading
+        // the locale's compose table takes longer than building the whole window, and its
+        // tables are memory that a program that is only clicked never needs.
+        if (event.type == KeyPress || event.type == KeyRelease)
+            m_input_method->Start();
         // The input method sees every event first and keeps those that it consumes.
         if (!XFilterEvent(&event, None))
             return event;

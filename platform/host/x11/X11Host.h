@@ -38,7 +38,7 @@ public:
     bool SetClipboardText(std::string_view utf8) override;
     std::optional<std::string> ClipboardText() override;
     bool ClipboardHasText() override;
-    std::uint32_t DoubleClickTime() const override { return m_double_click_time; }
+    std::uint32_t DoubleClickTime() const override;
     void ShowMessageBox(std::string_view text, std::string_view title, MessageIcon icon) override;
     [[noreturn]] void ExitProcess(int code) override;
     void SetConnectionLostAction(std::function<void()> action) override;
@@ -101,7 +101,8 @@ private:
     // The end signals' pipe, polled beside the connection.
     int m_end_signals = -1;
     bool m_end_requested = false;
-    std::uint32_t m_double_click_time = 500;
+    mutable std::optional<std::uint32_t> m_double_click_time;
+    bool m_repeat_detectable = false;
 };
 
 }

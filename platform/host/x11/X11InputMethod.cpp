@@ -40,8 +40,8 @@ void X11InputMethod::Start()
 {
     if (std::exchange(m_started, true))
         return;
-    // What the windows have asked for goes to the server first, so that they can appear
-    // while the method reads its tables.
+    // What the windows have asked for goes to the server first, so that it is done while
+    // the method reads its tables.
     XFlush(m_display);
     Open();
 }

@@ -28,7 +28,8 @@ public:
     X11InputMethod(const X11InputMethod&) = delete;
     X11InputMethod& operator=(const X11InputMethod&) = delete;
 
-    // Opens the method, once; windows attached before then get their contexts now.
+    // Opens the method, once, before the first key is filtered; windows attached before
+    // then get their contexts now.
     void Start();
 
     // `event_mask` is what the window selects; the context's filter events are added to it.

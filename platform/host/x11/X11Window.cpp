@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <utility>
 
 namespace blanktext {
 
@@ -75,12 +76,11 @@ X11Window::X11Window(X11Host& host, const WindowSpec& spec, WindowRole role, Win
     attributes.override_redirect = role == WindowRole::Popup;
     attributes.event_mask = kEventMask;
     attributes.bit_gravity = NorthWestGravity;
-    attributes.cursor = host.CursorFor(m_cursor);
     m_window = XCreateWindow(m_display, DefaultRootWindow(m_display), m_place.x, m_place.y,
                              static_cast<unsigned>(m_place.width), static_cast<unsigned>(m_place.height), 0,
                              m_depth, InputOutput, m_visual,
                              CWBackPixmap | CWBorderPixel | CWColormap | CWOverrideRedirect | CWEventMask |
-                                 CWBitGravity | CWCursor,
+                                 CWBitGravity,
                              &attributes);
     m_frame = XCreatePixmap(m_display, m_window, static_cast<unsigned>(m_place.width),
                             static_cast<unsigned>(m_place.height), static_cast<unsigned>(m_depth));
@@ -188,6 +188,10 @@ void X11Window::Show()
     if (m_backdrop)
         m_backdrop->Take(m_display, m_place);
     XMapRaised(m_display, m_window);
+    // The pointer's shape is defined once the map is on its way: loading the pointer theme
+    // from disk then overlaps the server's showing of the window.
+    XFlush(m_display);
+    DefinePointer();
     // Without a window manager nobody gives a new window the keyboard. Nothing redirects
     // the map either, so the window is viewable when the server takes the next request.
     if (m_role != WindowRole::Popup && !m_host.HasWindowManager())
@@ -277,13 +281,14 @@ void X11Window::Present(const Bitmap& drawn)
     auto copied_width = static_cast<unsigned>(width);
     auto copied_height = static_cast<unsigned>(height);
     XPutImage(m_display, m_frame, m_gc, &image, 0, 0, 0, 0, copied_width, copied_height);
-    XCopyArea(m_display, m_frame, m_window, m_gc, 0, 0, copied_width, copied_height, 0, 0);
-    if (!m_has_frame) {
-        // The server then fills what becomes visible from the last frame itself: a window
-        // shows its first frame the moment it is mapped, before its Expose comes round.
-        XSetWindowBackgroundPixmap(m_display, m_window, m_frame);
-        m_has_frame = true;
-    }
+    if (m_visible)
+        XCopyArea(m_display, m_frame, m_window, m_gc, 0, 0, copied_width, copied_height, 0, 0);
+    // The last frame is the window's background, so the server itself fills whatever
+    // becomes visible: a window presented before it is shown appears complete the moment
+    // it is mapped, and an Expose needs no answer. Set again with every frame, because a
+    // server may keep a copy of the pixmap rather than the pixmap itself.
+    XSetWindowBackgroundPixmap(m_display, m_window, m_frame);
+    m_has_frame = true;
 }
 
 void X11Window::SetCursor(CursorShape shape)
@@ -291,7 +296,15 @@ void X11Window::SetCursor(CursorShape shape)
     if (shape == m_cursor)
         return;
     m_cursor = shape;
-    XDefineCursor(m_display, m_window, m_host.CursorFor(shape));
+    if (m_pointer_defined)
+        XDefineCursor(m_display, m_window, m_host.CursorFor(shape));
+}
+
+void X11Window::DefinePointer()
+{
+    if (std::exchange(m_pointer_defined, true))
+        return;
+    XDefineCursor(m_display, m_window, m_host.CursorFor(m_cursor));
 }
 
 void X11Window::BeginInteractiveMove(Point press)
@@ -381,13 +394,8 @@ void X11Window::ReadState()
 
 void X11Window::OnExpose(const XExposeEvent& event)
 {
-    // A server may have taken the background as a copy of an older frame.
-    if (m_has_frame) {
-        XCopyArea(m_display, m_frame, m_window, m_gc, event.x, event.y, static_cast<unsigned>(event.width),
-                  static_cast<unsigned>(event.height), event.x, event.y);
-        return;
-    }
-    if (event.count == 0)
+    // With a frame, the server has already filled the exposed area from the background.
+    if (!m_has_frame && event.count == 0)
         m_client.HandleExpose();
 }
 

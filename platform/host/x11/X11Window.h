@@ -76,6 +76,8 @@ private:
     Point RootOrigin() const;
     void CheckPlace();
     void ReadState();
+    // Gives the window its pointer shape, the first time it is shown.
+    void DefinePointer();
 
     X11Host& m_host;
     Display* m_display;
@@ -102,6 +104,7 @@ private:
     // How many more times the window is put back to the requested place after mapping.
     int m_place_corrections = 0;
     CursorShape m_cursor = CursorShape::Arrow;
+    bool m_pointer_defined = false;
     std::optional<Drag> m_drag;
 };
 
