@@ -43,10 +43,16 @@ pid_t Spawn(const std::vector<std::string>& arguments, const std::string& displa
     _exit(127);
 }
 
+// The program's windows come and go while a test looks at them (a box closes as its window
+// is searched for); a request about a window that has just gone must not end the test
+// process, as Xlib's default error handler would.
+int IgnoreXErrors(::Display*, XErrorEvent*) { return 0; }
+
 class Connection {
 public:
     explicit Connection(const std::string& display) : m_display(XOpenDisplay(display.c_str()))
     {
+        XSetErrorHandler(IgnoreXErrors);
         if (!m_display)
             throw std::runtime_error("cannot open " + display);
     }

@@ -102,6 +102,14 @@ protected:
         return {};
     }
 
+    // Until the box is gone: the box carries the program's process id too, so the window
+    // is looked for only after it.
+    void WaitUntilTheBoxCloses() const
+    {
+        for (int tries = 0; tries < 100 && !desktop.Run("xdotool search --name '^信息$'").empty(); ++tries)
+            std::this_thread::sleep_for(100ms);
+    }
+
 private:
     std::filesystem::path Config() const { return m_folder / "fonts.conf"; }
 
@@ -115,6 +123,7 @@ TEST_F(NoFonts, TheBoxComesAndThenGenerateCopyAndCloseWork)
     const std::string box = WaitForTheBox();
     ASSERT_FALSE(box.empty()) << "no box titled 信息";
     desktop.StatusOf("xdotool windowfocus --sync " + box + " key Return");
+    WaitUntilTheBoxCloses();
 
     program.WaitForWindow();
     program.Click(kGenerateX, kGenerateY);
