@@ -48,6 +48,30 @@ std::size_t UnitsOf(const char16_t* in, const char16_t* end)
 
 std::size_t EncodedSize(std::uint16_t form) { return form >= 0x100 ? 2 : 1; }
 
+// Walks the text as GBK takes it: `ascii(in, count)` for ASCII units that stay as they are,
+// `other(form)` for each character beyond ASCII with its GBK form (0 where GBK lacks it).
+template <typename OnAscii, typename OnOther>
+void ForEachGbkForm(std::u16string_view text, OnAscii ascii, OnOther other)
+{
+    const GbkEncoding* encoding = nullptr;
+    const char16_t* in = text.data();
+    const char16_t* const end = in + text.size();
+    while (in < end) {
+        if (end - in >= static_cast<std::ptrdiff_t>(kAsciiUnits) && FourAsciiUnits(in)) {
+            ascii(in, kAsciiUnits);
+            in += kAsciiUnits;
+        } else if (*in < kFirstNonAscii) {
+            ascii(in, 1);
+            ++in;
+        } else {
+            if (!encoding)
+                encoding = &SharedGbkEncoding();
+            other(encoding->forms[*in]);
+            in += UnitsOf(in, end);
+        }
+    }
+}
+
 // --- GBK to UTF-16
 
 // The bytes that the character at `in` takes: 2 for a lead byte and a byte that may stand
@@ -94,53 +118,29 @@ std::size_t DecodedSize(std::string_view bytes)
 
 std::size_t GbkSize(std::u16string_view text)
 {
-    const GbkEncoding* encoding = nullptr;
-    const char16_t* in = text.data();
-    const char16_t* const end = in + text.size();
     std::size_t size = 0;
-    while (in < end) {
-        if (end - in >= static_cast<std::ptrdiff_t>(kAsciiUnits) && FourAsciiUnits(in)) {
-            in += kAsciiUnits;
-            size += kAsciiUnits;
-        } else if (*in < kFirstNonAscii) {
-            ++in;
-            ++size;
-        } else {
-            if (!encoding)
-                encoding = &SharedGbkEncoding();
-            size += EncodedSize(encoding->forms[*in]);
-            in += UnitsOf(in, end);
-        }
-    }
+    ForEachGbkForm(
+        text, [&](const char16_t*, std::size_t count) { size += count; },
+        [&](std::uint16_t form) { size += EncodedSize(form); });
     return size;
 }
 
 void WriteGbk(std::u16string_view text, char* out)
 {
-    const GbkEncoding* encoding = nullptr;
-    const char16_t* in = text.data();
-    const char16_t* const end = in + text.size();
-    while (in < end) {
-        if (end - in >= static_cast<std::ptrdiff_t>(kAsciiUnits) && FourAsciiUnits(in)) {
-            for (std::size_t i = 0; i < kAsciiUnits; ++i)
-                *out++ = static_cast<char>(*in++);
-            continue;
-        }
-        if (*in < kFirstNonAscii) {
-            *out++ = static_cast<char>(*in++);
-            continue;
-        }
-        if (!encoding)
-            encoding = &SharedGbkEncoding();
-        const std::uint16_t form = encoding->forms[*in];
-        if (form >= 0x100) {
-            *out++ = static_cast<char>(form >> 8);
-            *out++ = static_cast<char>(form & 0xFF);
-        } else {
-            *out++ = form != 0 ? static_cast<char>(form) : kQuestionMark;
-        }
-        in += UnitsOf(in, end);
-    }
+    ForEachGbkForm(
+        text,
+        [&](const char16_t* in, std::size_t count) {
+            for (std::size_t i = 0; i < count; ++i)
+                *out++ = static_cast<char>(in[i]);
+        },
+        [&](std::uint16_t form) {
+            if (form >= 0x100) {
+                *out++ = static_cast<char>(form >> 8);
+                *out++ = static_cast<char>(form & 0xFF);
+            } else {
+                *out++ = form != 0 ? static_cast<char>(form) : kQuestionMark;
+            }
+        });
 }
 
 std::string Utf16ToGbk(std::u16string_view text)

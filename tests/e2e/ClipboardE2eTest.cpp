@@ -4,6 +4,7 @@
 // the clipboard peer (tests/tools).
 
 #include "Desktop.h"
+#include "MainWindowPlaces.h"
 
 // GoogleTest first: Xlib's macros (None, Bool) would break its headers.
 #include <gtest/gtest.h>
@@ -28,15 +29,14 @@ namespace {
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
-constexpr int kEditX = 100, kEditY = 100;
-constexpr int kCopyX = 344, kCopyY = 180;
-
 // The clipboard peer, run on the desktop; it reports on its standard output and ends its
 // lasting work when its standard input closes.
 class Peer {
 public:
     Peer(const Desktop& desktop, const std::vector<std::string>& arguments)
     {
+        std::vector<std::string> command{BLANKTEXT_CLIPBOARD_PEER};
+        command.insert(command.end(), arguments.begin(), arguments.end());
         int input[2];
         int output[2];
         if (pipe2(input, O_CLOEXEC) != 0 || pipe2(output, O_CLOEXEC) != 0)
@@ -46,12 +46,7 @@ public:
             setenv("DISPLAY", desktop.Display().c_str(), 1);
             dup2(input[0], STDIN_FILENO);
             dup2(output[1], STDOUT_FILENO);
-            std::vector<char*> argv{const_cast<char*>(BLANKTEXT_CLIPBOARD_PEER)};
-            for (const std::string& argument : arguments)
-                argv.push_back(const_cast<char*>(argument.c_str()));
-            argv.push_back(nullptr);
-            execv(argv[0], argv.data());
-            _exit(127);
+            ExecOrExit(command);
         }
         close(input[0]);
         close(output[1]);
@@ -236,8 +231,7 @@ TEST_F(Clipboard, TheRightClickMenuAsksTheOwnerForItsTargetsOnly)
     Program program(desktop);
     Peer owner(desktop, {"serve", "flood", "UTF8_STRING", "x"});
     ASSERT_EQ(owner.NextLine(), "ready");
-    program.MoveTo(60, 60);
-    desktop.StatusOf("xdotool click 3");
+    program.RightClick(60, 60);
     EXPECT_EQ(owner.NextLine(), "asked TARGETS");
     // A click beside the menu closes it without a command.
     program.Click(300, 150);

@@ -17,6 +17,16 @@
 
 namespace blanktext::e2e {
 
+void ExecOrExit(const std::vector<std::string>& command)
+{
+    std::vector<char*> argv;
+    for (const std::string& argument : command)
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    execvp(argv[0], argv.data());
+    _exit(127);
+}
+
 namespace {
 
 using namespace std::chrono_literals;
@@ -35,12 +45,7 @@ pid_t Spawn(const std::vector<std::string>& arguments, const std::string& displa
     dup2(null_fd, STDIN_FILENO);
     if (keep_fd != STDOUT_FILENO)
         dup2(null_fd, STDOUT_FILENO);
-    std::vector<char*> argv;
-    for (const std::string& argument : arguments)
-        argv.push_back(const_cast<char*>(argument.c_str()));
-    argv.push_back(nullptr);
-    execvp(argv[0], argv.data());
-    _exit(127);
+    ExecOrExit(arguments);
 }
 
 // The program's windows come and go while a test looks at them (a box closes as its window
@@ -162,12 +167,7 @@ Desktop::Server Desktop::StartServer(std::vector<std::string> command, const std
         dup2(null_fd, STDIN_FILENO);
         dup2(null_fd, STDOUT_FILENO);
         dup2(null_fd, STDERR_FILENO);
-        std::vector<char*> argv;
-        for (const std::string& argument : command)
-            argv.push_back(const_cast<char*>(argument.c_str()));
-        argv.push_back(nullptr);
-        execvp(argv[0], argv.data());
-        _exit(127);
+        ExecOrExit(command);
     }
     close(pipe_fds[1]);
     server.report = pipe_fds[0];
@@ -404,6 +404,13 @@ void Program::DoubleClick(int x, int y) const
     MoveTo(x, y);
     m_desktop.StatusOf("xdotool click --repeat 2 --delay 80 1");
     std::this_thread::sleep_for(150ms);
+}
+
+void Program::RightClick(int x, int y) const
+{
+    MoveTo(x, y);
+    m_desktop.StatusOf("xdotool click 3");
+    std::this_thread::sleep_for(200ms);
 }
 
 void Program::Press(int x, int y) const

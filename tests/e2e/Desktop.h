@@ -12,6 +12,10 @@
 
 namespace blanktext::e2e {
 
+// In a child process after fork: runs the command (searched on PATH unless it names a path)
+// in place of the process, which ends with status 127 when the command cannot run.
+[[noreturn]] void ExecOrExit(const std::vector<std::string>& command);
+
 struct WindowGeometry {
     int x = 0;
     int y = 0;
@@ -100,6 +104,8 @@ public:
     // --- As a person acts, in the window's own coordinates
     void Click(int x, int y) const;
     void DoubleClick(int x, int y) const;
+    // The right button; the menu that it opens has a moment to show.
+    void RightClick(int x, int y) const;
     void Press(int x, int y) const;
     void MoveTo(int x, int y) const;
     void Release() const;

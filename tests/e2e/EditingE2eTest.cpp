@@ -3,6 +3,7 @@
 // long text, and the popup list opened, closed by a click outside and picked from.
 
 #include "Desktop.h"
+#include "MainWindowPlaces.h"
 
 #include <gtest/gtest.h>
 
@@ -14,10 +15,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr int kEditX = 100, kEditY = 100;
-constexpr int kGenerateX = 248, kGenerateY = 220;
-constexpr int kCopyX = 344, kCopyY = 180;
-constexpr int kArrowX = 190, kArrowY = 220;
 // The right-click menu opens at the pointer: entries 22 pixels high below a 2-pixel
 // frame, a 7-pixel separator before "全部选择".
 constexpr int kMenuCopyY = 2 + 22 + 11;
@@ -32,14 +29,6 @@ int Brightness(std::uint32_t rgb) { return int(rgb >> 16 & 0xFF) + int(rgb >> 8 
 
 class Editing : public ::testing::Test {
 protected:
-    // The right button at a point of the window, as xdotool presses it.
-    void RightClick(const Program& program, int x, int y) const
-    {
-        program.MoveTo(x, y);
-        desktop.StatusOf("xdotool click 3");
-        std::this_thread::sleep_for(200ms);
-    }
-
     void Wheel(const Program& program, int x, int y, int button, int notches) const
     {
         program.MoveTo(x, y);
@@ -89,14 +78,14 @@ TEST_F(Editing, RightClickMenuSelectsAllAndCopies)
     Program program(desktop);
     program.Click(kEditX, kEditY);
     program.Type("menu text");
-    RightClick(program, 60, 60);
+    program.RightClick(60, 60);
     program.Click(60 + 40, 60 + kMenuSelectAllY);
-    RightClick(program, 60, 60);
+    program.RightClick(60, 60);
     program.Click(60 + 40, 60 + kMenuCopyY);
     EXPECT_EQ(desktop.ClipboardText(), "menu text");
 
     // A click outside closes the menu without a command, and the selection stays.
-    RightClick(program, 60, 60);
+    program.RightClick(60, 60);
     program.Click(300, 150);
     program.Type("y");
     program.Click(kCopyX, kCopyY);

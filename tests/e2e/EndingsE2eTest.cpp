@@ -2,6 +2,7 @@
 // another client, a lost display. And a system that knows no font at all.
 
 #include "Desktop.h"
+#include "MainWindowPlaces.h"
 
 #include <gtest/gtest.h>
 
@@ -19,10 +20,6 @@ namespace {
 using namespace std::chrono_literals;
 
 const std::string kUnit = "\r\n\u3000\r\n";
-
-constexpr int kGenerateX = 248, kGenerateY = 220;
-constexpr int kCopyX = 344, kCopyY = 180;
-constexpr int kCloseX = 336, kCloseY = 220;
 
 // Whether a memcheck report counts any block as definitely lost.
 bool LosesMemory(const std::string& report)

@@ -3,6 +3,7 @@
 // the copied text outlives the program.
 
 #include "Desktop.h"
+#include "MainWindowPlaces.h"
 
 #include <gtest/gtest.h>
 
@@ -23,11 +24,6 @@ std::string Units(int count)
         text += kUnit;
     return text;
 }
-
-constexpr int kGenerateX = 248, kGenerateY = 220;
-constexpr int kCopyX = 344, kCopyY = 180;
-constexpr int kCloseX = 336, kCloseY = 220;
-constexpr int kArrowX = 190, kArrowY = 220;
 
 class MainRoad : public ::testing::Test {
 protected:
@@ -73,7 +69,7 @@ TEST_F(MainRoad, GeneratePickCopyAndCloseAndTheTextOutlivesTheProgram)
 TEST_F(MainRoad, TypedTextStaysInFrontOfTheFiller)
 {
     Program program(desktop);
-    program.Click(100, 100);
+    program.Click(kEditX, kEditY);
     program.Type("abc");
     program.Click(kGenerateX, kGenerateY);
     program.Click(kCopyX, kCopyY);
@@ -85,7 +81,7 @@ TEST_F(MainRoad, TypedTextStaysInFrontOfTheFiller)
 TEST_F(MainRoad, OnlyAPlainEscClosesTheWindow)
 {
     Program program(desktop);
-    program.Click(100, 100);
+    program.Click(kEditX, kEditY);
     for (const char* keys : {"ctrl+Escape", "shift+Escape", "alt+Escape"})
         program.Key(keys);
     std::this_thread::sleep_for(200ms);

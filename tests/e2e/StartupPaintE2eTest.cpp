@@ -3,6 +3,7 @@
 // already complete window would keep the program busy just when it looks ready for input.
 
 #include "Desktop.h"
+#include "MainWindowPlaces.h"
 
 // Google Test comes before Xlib, whose macros (None, Bool) would break its declarations.
 #include <gtest/gtest.h>
@@ -94,7 +95,7 @@ TEST(Startup, TheWindowAppearsCompleteInOnePaintAndIdlesWithoutPaintingUntilTheC
     EXPECT_EQ(desktop.Pixel(program.Window().x + 100, program.Window().y + 204), 0xEEEEEEu);
     EXPECT_EQ(desktop.Pixel(program.Window().x, program.Window().y + 120), 0xADADADu);
     // Once the edit box has the keys, its caret blinks: the window paints again and again.
-    program.Click(100, 100);
+    program.Click(kEditX, kEditY);
     std::this_thread::sleep_for(1300ms);
     EXPECT_GE(watch.PaintsOf(program.WindowId()), 1 + 3);
     program.Key("Escape");

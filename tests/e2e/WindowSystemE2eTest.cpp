@@ -2,6 +2,7 @@
 // window manager, and the open list lying translucent over the desktop.
 
 #include "Desktop.h"
+#include "MainWindowPlaces.h"
 
 #include <gtest/gtest.h>
 
@@ -13,10 +14,8 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// The drop-down list's arrow, and a point of its open list's third row clear of the title
-// and the scroll bar, in the window's coordinates.
-constexpr int kArrowX = 190;
-constexpr int kArrowY = 220;
+// A point of the drop-down list's third row, when open, clear of the title and the scroll
+// bar, in the window's coordinates.
 constexpr int kListX = 64 + 100;
 constexpr int kListRow3Y = 232 + 2 + 2 * 25 + 12;
 

@@ -1,3 +1,5 @@
+#include "FixedMetrics.h"
+
 #include "kit/LineLayout.h"
 #include "kit/TextDocument.h"
 
@@ -10,15 +12,7 @@
 namespace blanktext {
 namespace {
 
-// Every narrow character 6 pixels wide, every wide one 12, like a 12-pixel CJK face.
-class FixedMetrics final : public FontMetrics {
-public:
-    int LineHeight() const override { return 14; }
-    int Ascent() const override { return 11; }
-    double Advance(char32_t c) const override { return c >= 0x2E80 ? 12 : 6; }
-};
-
-const FixedMetrics kMetrics;
+const testing::FixedMetrics kMetrics;
 
 std::vector<std::u16string> Lines(std::u16string_view text, double width, bool wrap = true)
 {

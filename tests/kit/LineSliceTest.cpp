@@ -1,3 +1,5 @@
+#include "FixedMetrics.h"
+
 #include "kit/LineSlice.h"
 
 #include <gtest/gtest.h>
@@ -7,15 +9,7 @@
 namespace blanktext {
 namespace {
 
-// Narrow characters 6 pixels wide (so tab stops every 48), wide ones 12, a zero-width space none.
-class FixedMetrics final : public FontMetrics {
-public:
-    int LineHeight() const override { return 14; }
-    int Ascent() const override { return 11; }
-    double Advance(char32_t c) const override { return c == U'\u200B' ? 0 : c >= 0x2E80 ? 12 : 6; }
-};
-
-const FixedMetrics kMetrics;
+const testing::FixedMetrics kMetrics;
 
 LineSlice Slice(std::u16string_view text, double left, double right)
 {

@@ -47,6 +47,16 @@ protected:
         m_window_manager.reset();
     }
 
+    // A press of the left button on the window starts the window manager's move, as a
+    // caption does.
+    static void MoveOnLeftPress(RecordingClient& client, HostWindow& window)
+    {
+        client.on_pointer = [&window](const PointerEvent& event) {
+            if (event.action == PointerAction::Press && event.button == PointerButton::Left)
+                window.BeginInteractiveMove(event.position);
+        };
+    }
+
     std::unique_ptr<ChildProcess> m_window_manager;
 };
 
@@ -75,11 +85,7 @@ TEST_F(X11WindowManagerTest, InteractiveMoveIsTheWindowManagers)
     const Rect place{100, 100, 200, 100};
     auto window = ShowWindow(place, client);
     ASSERT_TRUE(FindShown(place).has_value());
-    HostWindow* host_window = window.get();
-    client.on_pointer = [&](const PointerEvent& event) {
-        if (event.action == PointerAction::Press && event.button == PointerButton::Left)
-            host_window->BeginInteractiveMove(event.position);
-    };
+    MoveOnLeftPress(client, *window);
     RunCommand("xdotool mousemove 150 110 mousedown 1");
     ASSERT_TRUE(PumpUntil(*m_host, [&] { return !client.pointer.empty(); }));
     // The window manager takes the pointer over when it gets to the request; until then a
@@ -103,11 +109,7 @@ TEST_F(X11WindowManagerTest, ClickWhoseReleaseComesBackEndsTheMove)
     const Rect place{100, 100, 200, 100};
     auto window = ShowWindow(place, client);
     ASSERT_TRUE(FindShown(place).has_value());
-    HostWindow* host_window = window.get();
-    client.on_pointer = [&](const PointerEvent& event) {
-        if (event.action == PointerAction::Press && event.button == PointerButton::Left)
-            host_window->BeginInteractiveMove(event.position);
-    };
+    MoveOnLeftPress(client, *window);
     RunCommand("xdotool mousemove 150 110 mousedown 1 mouseup 1");
     ASSERT_TRUE(PumpUntil(*m_host, [&] {
         return std::any_of(client.pointer.begin(), client.pointer.end(),
