@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 
 namespace blanktext {
 
@@ -51,6 +52,8 @@ void DetachFromProgram(int report_fd)
     SelectionServer server(display, atoms, window);
     bool taken = server.Take(std::move(text));
     char report = taken ? kTaken : kNotTaken;
+    // A program that stopped waiting for the report has closed its end; the keeper serves on.
+    signal(SIGPIPE, SIG_IGN);
     [[maybe_unused]] auto written = write(kReportFd, &report, 1);
     close(kReportFd);
     // Serves until another client owns the selection and the last transfer has ended.

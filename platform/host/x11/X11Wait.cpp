@@ -8,7 +8,12 @@ namespace blanktext {
 
 bool WaitForInput(Display* display, std::optional<int> timeout_ms, int wake_fd)
 {
+    const bool nothing_queued = XEventsQueued(display, QueuedAlready) == 0;
     XFlush(display);
+    // Sending can itself read what the server has sent meanwhile into the library's buffers,
+    // where poll would never see it: with nothing queued before, anything queued now is new.
+    if (nothing_queued && XEventsQueued(display, QueuedAfterReading) > 0)
+        return true;
     // A negative descriptor is skipped by poll.
     pollfd sources[] = {{ConnectionNumber(display), POLLIN, 0}, {wake_fd, POLLIN, 0}};
     int result = 0;
@@ -32,6 +37,9 @@ std::optional<XEvent> TakeEvent(Display* display, const std::function<bool(const
     };
     auto* argument = reinterpret_cast<XPointer>(const_cast<std::function<bool(const XEvent&)>*>(&wanted));
     for (;;) {
+        // Sent first, so that the check below reads all that sending may have buffered and
+        // the wait sends nothing more.
+        XFlush(display);
         // Also reads what has arrived on the connection.
         XEvent event;
         if (XCheckIfEvent(display, &event, matches, argument))
