@@ -9,10 +9,6 @@ namespace blanktext {
 
 namespace {
 
-struct XFreeDeleter {
-    void operator()(unsigned char* data) const { XFree(data); }
-};
-
 // The size of one item as Xlib hands it over: format-16 items as shorts, format-32 ones as
 // longs.
 std::size_t ItemSize(int format)
@@ -52,13 +48,16 @@ std::optional<ConvertedSelection> SelectionReader::Read(Atom target)
     if (!Ask(m_atoms.clipboard, target))
         return std::nullopt;
     auto reply = TakeProperty();
-    if (!reply || reply->type != m_atoms.incr)
-        return reply;
+    if (!reply)
+        return std::nullopt;
+    ConvertedSelection converted{reply->type, reply->format, std::string(reply->Bytes())};
+    if (converted.type != m_atoms.incr)
+        return converted;
 
     // INCR: reading the announcement deleted it, which asks for the first chunk. Every new
     // value is the next chunk, and an empty one ends the text. The announced size is at
     // least the whole.
-    auto announced = AtomsOf(*reply);
+    auto announced = AtomsOf(converted);
     std::size_t size = announced.empty() ? 0 : announced.front();
     if (size > m_bytes_left) {
         Abandon();
@@ -80,11 +79,11 @@ std::optional<ConvertedSelection> SelectionReader::Read(Atom target)
         // property gone.
         if (!chunk)
             continue;
-        if (chunk->data.empty())
+        if (chunk->size == 0)
             return whole;
         whole.type = chunk->type;
         whole.format = chunk->format;
-        whole.data += chunk->data;
+        whole.data += chunk->Bytes();
     }
 }
 
@@ -107,9 +106,9 @@ bool SelectionReader::Ask(Atom selection, Atom target)
     return notice && notice->xselection.property != None;
 }
 
-std::optional<ConvertedSelection> SelectionReader::TakeProperty()
+std::optional<SelectionReader::TakenProperty> SelectionReader::TakeProperty()
 {
-    ConvertedSelection converted;
+    TakenProperty converted;
     unsigned long count = 0;
     unsigned long bytes_after = 0;
     unsigned char* data = nullptr;
@@ -138,15 +137,14 @@ std::optional<ConvertedSelection> SelectionReader::TakeProperty()
         Abandon();
         return std::nullopt;
     }
-    std::unique_ptr<unsigned char, XFreeDeleter> owned(data);
+    converted.data.reset(data);
     // An owner that made the value larger between the two looks is not waited for.
-    std::size_t size = count * ItemSize(converted.format);
+    std::size_t size = data ? count * ItemSize(converted.format) : 0;
     if (bytes_after > 0 || size > m_bytes_left) {
         Abandon();
         return std::nullopt;
     }
-    if (owned)
-        converted.data.assign(reinterpret_cast<const char*>(owned.get()), size);
+    converted.size = size;
     m_bytes_left -= size;
     return converted;
 }

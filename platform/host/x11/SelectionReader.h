@@ -8,8 +8,10 @@
 #include <chrono>
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace blanktext {
@@ -58,11 +60,24 @@ public:
     bool Abandoned() const { return m_abandoned; }
 
 private:
+    struct XFreeDeleter {
+        void operator()(unsigned char* data) const { XFree(data); }
+    };
+    // A property's value as Xlib hands it over, read in one piece.
+    struct TakenProperty {
+        Atom type = None;
+        int format = 0;
+        std::unique_ptr<unsigned char, XFreeDeleter> data;
+        std::size_t size = 0;
+        std::string_view Bytes() const { return {reinterpret_cast<const char*>(data.get()), size}; }
+    };
+
     // Asks the owner of the selection for the target and waits for its notice; true when
     // it converted.
     bool Ask(Atom selection, Atom target);
-    // Reads and deletes the answer's property; nothing when it is not there.
-    std::optional<ConvertedSelection> TakeProperty();
+    // Reads and deletes the answer's property; nothing when it is not there. The value is
+    // left in Xlib's buffer, so that a chunk of a long text is copied once, into the whole.
+    std::optional<TakenProperty> TakeProperty();
     std::optional<XEvent> Await(const std::function<bool(const XEvent&)>& wanted);
     void Abandon() { m_abandoned = true; }
 

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <memory>
 #include <new>
+#include <utility>
 
 namespace blanktext {
 
@@ -73,7 +74,7 @@ std::optional<std::string> X11Clipboard::Text()
             if (reader.Abandoned())
                 return std::nullopt;
             if (converted && converted->format == 8)
-                return AsUtf8(*converted);
+                return AsUtf8(std::move(*converted));
         }
     } catch (const std::bad_alloc&) {
     }
@@ -105,11 +106,11 @@ std::optional<std::vector<Atom>> X11Clipboard::OfferedTargets(SelectionReader& r
     return AtomsOf(*converted);
 }
 
-std::optional<std::string> X11Clipboard::AsUtf8(const ConvertedSelection& converted) const
+std::optional<std::string> X11Clipboard::AsUtf8(ConvertedSelection converted) const
 {
     if (converted.type == XA_STRING || converted.type == m_atoms.compound_text)
         return DecodeText(m_display, converted.type, converted.data);
-    return converted.data;
+    return std::move(converted.data);
 }
 
 void X11Clipboard::HandOver()

@@ -46,7 +46,7 @@ private:
     bool OwnsNow() const;
     // The owner's targets; nothing when it refused to list them or the read was abandoned.
     std::optional<std::vector<Atom>> OfferedTargets(SelectionReader& reader);
-    std::optional<std::string> AsUtf8(const ConvertedSelection& converted) const;
+    std::optional<std::string> AsUtf8(ConvertedSelection converted) const;
     bool HandToManager();
 
     Display* m_display;
