@@ -11,6 +11,7 @@
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include "support/TextPropertyText.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -122,17 +123,7 @@ std::string LargeText()
 std::string FromCompoundText(const Desktop& desktop, const std::string& bytes)
 {
     Display* display = XOpenDisplay(desktop.Display().c_str());
-    XTextProperty property{};
-    property.value = reinterpret_cast<unsigned char*>(const_cast<char*>(bytes.data()));
-    property.encoding = XInternAtom(display, "COMPOUND_TEXT", False);
-    property.format = 8;
-    property.nitems = bytes.size();
-    char** list = nullptr;
-    int count = 0;
-    Xutf8TextPropertyToTextList(display, &property, &list, &count);
-    std::string text = count > 0 ? list[0] : "";
-    if (list)
-        XFreeStringList(list);
+    std::string text = blanktext::testing::Utf8OfTextProperty(display, XInternAtom(display, "COMPOUND_TEXT", False), bytes);
     XCloseDisplay(display);
     return text;
 }

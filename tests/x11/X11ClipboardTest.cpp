@@ -3,6 +3,7 @@
 #include "host/x11/SelectionServer.h"
 #include "host/x11/X11Atoms.h"
 #include "host/x11/X11HostFactory.h"
+#include "support/TextPropertyText.h"
 
 #include <algorithm>
 #include <future>
@@ -70,18 +71,7 @@ bool WindowExists(Display* display, Window window)
 // The text of a reply in one of the older forms, as Xlib reads it.
 std::string Decoded(Display* display, const SelectionReply& reply)
 {
-    XTextProperty property{};
-    property.value = reinterpret_cast<unsigned char*>(const_cast<char*>(reply.bytes.data()));
-    property.encoding = XInternAtom(display, reply.type.c_str(), False);
-    property.format = 8;
-    property.nitems = reply.bytes.size();
-    char** list = nullptr;
-    int count = 0;
-    Xutf8TextPropertyToTextList(display, &property, &list, &count);
-    std::string text = count > 0 ? list[0] : "";
-    if (list)
-        XFreeStringList(list);
-    return text;
+    return Utf8OfTextProperty(display, XInternAtom(display, reply.type.c_str(), False), reply.bytes);
 }
 
 TEST_F(X11ClipboardTest, OtherClientsReadTheTextInEveryPlainForm)
